@@ -1,0 +1,58 @@
+#include "config/section_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "win32_api.h"
+
+SectionEntry::SectionEntry(const std::string& line)
+    : Line(line)
+{
+    SplitLine();
+}
+
+void SectionEntry::SplitLine()
+{
+    const std::string::size_type equals = Line.find('=');
+    if (equals == std::string::npos)
+        return;
+    Key = Line.substr(0, equals);
+    Value = Line.substr(equals + 1);
+}
+
+SectionReader::SectionReader(std::string fileName, std::string sectionName)
+    : FileName(std::move(fileName))
+    , SectionName(std::move(sectionName))
+{
+}
+
+const SectionEntry* SectionReader::ReadSection()
+{
+    // A read that writes nothing must still leave an empty result.
+    std::memset(Buffer, 0, 4);
+    GetPrivateProfileSectionA(SectionName.c_str(), Buffer, ReadSize, FileName.c_str());
+
+    // The result is a run of NUL-terminated lines ended by an empty one. The
+    // walk also stops at the buffer's end, whatever the reader left there.
+    const char* const end = Buffer + BufferSize;
+    const char* line = Buffer;
+    while (line < end && *line != '\0') {
+        const char* const lineEnd = std::find(line, end, '\0');
+        Entries.push_back(SectionEntry(std::string(line, lineEnd)));
+        line = lineEnd + 1;
+    }
+    return Front();
+}
+
+const SectionEntry* SectionReader::NextEntry()
+{
+    if (!Entries.empty())
+        Entries.pop_front();
+    return Front();
+}
+
+const SectionEntry* SectionReader::Front() const
+{
+    return Entries.empty() ? nullptr : &Entries.front();
+}

@@ -1,0 +1,49 @@
+// Reading one section of an INI file into a queue of entries, through the
+// platform's profile reader.
+#pragma once
+
+#include <deque>
+#include <string>
+
+// One line of a section, split at its first "=". Nothing is trimmed: the
+// profile reader has already decided what a line holds.
+class SectionEntry {
+public:
+    explicit SectionEntry(const std::string& line);
+
+    std::string GetKey() const { return Key; }
+    std::string GetValue() const { return Value; }
+    const std::string& GetLine() const { return Line; }
+
+private:
+    void SplitLine();
+
+    std::string Line;
+    std::string Key;
+    std::string Value;
+};
+
+class SectionReader {
+public:
+    // The profile reader is asked for one character less than the buffer
+    // holds, so a result it cuts still ends inside the buffer.
+    static constexpr unsigned BufferSize = 32768;
+    static constexpr unsigned ReadSize = BufferSize - 1;
+
+    SectionReader(std::string fileName, std::string sectionName);
+
+    // Reads the section and returns its first entry, or nullptr if it has none.
+    const SectionEntry* ReadSection();
+
+    // Drops the front entry and returns the next one, or nullptr at the end.
+    // A returned pointer stays valid until the next call or the reader's end.
+    const SectionEntry* NextEntry();
+
+private:
+    const SectionEntry* Front() const;
+
+    std::string FileName;
+    std::string SectionName;
+    char Buffer[BufferSize];
+    std::deque<SectionEntry> Entries;
+};

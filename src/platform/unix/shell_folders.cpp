@@ -1,0 +1,95 @@
+// SHGetSpecialFolderLocation and SHGetPathFromIDListA over the XDG places.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "win32_api.h"
+#include "xdg_folders.h"
+
+struct ITEMIDLIST {
+    std::string Path;
+};
+
+namespace {
+
+// "If, when attempting to write a file, the destination directory is
+// non-existent an attempt should be made to create it with permission 0700."
+const mode_t kNewFolderMode = 0700;
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Creates `path` and its missing parents; the error is an errno value.
+int CreateFolder(const std::string& path)
+{
+    for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (mkdir(prefix.c_str(), kNewFolderMode) != 0 && errno != EEXIST)
+            return errno;
+        if (slash == std::string::npos)
+            break;
+    }
+    return IsDirectory(path) ? 0 : ENOTDIR;
+}
+
+HRESULT Fail(int error)
+{
+    SetLastError(static_cast<DWORD>(error));
+    return E_FAIL;
+}
+
+} // namespace
+
+HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idList)
+{
+    if (idList == nullptr)
+        return E_INVALIDARG;
+    *idList = nullptr;
+
+    // As on Windows, the low byte picks the folder and the high byte holds
+    // flags: 999 is 0xE7 and -1 is 0xFF.
+    const FolderPlace place = XdgFolderPlace(folder & 0xFF);
+    if (place.Error != 0)
+        return Fail(place.Error);
+    if (place.Path.size() >= MAX_PATH)
+        return Fail(ENAMETOOLONG);
+    if (!IsDirectory(place.Path)) {
+        if ((folder & CSIDL_FLAG_CREATE) == 0)
+            return Fail(ENOENT);
+        const int error = CreateFolder(place.Path);
+        if (error != 0)
+            return Fail(error);
+    }
+    ITEMIDLIST* const list = new (std::nothrow) ITEMIDLIST{place.Path};
+    if (list == nullptr)
+        return Fail(ENOMEM);
+    *idList = list;
+    return S_OK;
+}
+
+BOOL SHGetPathFromIDListA(LPCITEMIDLIST idList, LPSTR path)
+{
+    if (path == nullptr)
+        return FALSE;
+    path[0] = '\0';
+    // As on Windows, a missing list fails and leaves the last error alone.
+    if (idList == nullptr)
+        return FALSE;
+    if (idList->Path.size() >= MAX_PATH) {
+        SetLastError(ENAMETOOLONG);
+        return FALSE;
+    }
+    std::memcpy(path, idList->Path.c_str(), idList->Path.size() + 1);
+    return TRUE;
+}
+
+void ILFree(LPITEMIDLIST idList)
+{
+    delete idList;
+}

@@ -1,0 +1,14 @@
+// Which Linux directory stands for each shell folder number, after the XDG
+// Base Directory specification and the user-dirs.dirs(5) file.
+#pragma once
+
+#include <string>
+
+struct FolderPlace {
+    std::string Path; // the directory, when Error is 0
+    int Error;        // an errno value: EINVAL for a number Windows leaves
+                      // undefined, ENOTSUP for a folder with no place here
+};
+
+// `folder` is the number's low byte, the flags already taken off.
+FolderPlace XdgFolderPlace(int folder);

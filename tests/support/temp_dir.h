@@ -1,0 +1,27 @@
+// A directory of the test's own, removed with everything in it at the end.
+#pragma once
+
+#include <string>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return Root; }
+
+    // The full path of `name` inside the directory, in the platform's form.
+    std::string PathOf(const std::string& name) const;
+
+    // Writes `bytes` to `name` inside the directory and returns its path.
+    std::string WriteFile(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string Root;
+};
+
+std::string ReadWholeFile(const std::string& path);
+bool IsDirectoryPath(const std::string& path);
+bool PathExists(const std::string& path);

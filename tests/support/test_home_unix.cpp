@@ -1,0 +1,65 @@
+#include "support/test_home.h"
+
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "win32_api.h"
+
+namespace {
+const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+}
+
+struct TestHome::State {
+    TempDir Root;
+    std::vector<std::pair<std::string, std::string>> Saved; // name, value
+    std::vector<std::string> Unset;
+};
+
+TestHome::TestHome()
+    : Data(new State)
+{
+    for (const char* name : kVariables) {
+        if (const char* value = std::getenv(name))
+            Data->Saved.emplace_back(name, value);
+        else
+            Data->Unset.emplace_back(name);
+        unsetenv(name);
+    }
+    setenv("HOME", Data->Root.Path().c_str(), 1);
+}
+
+TestHome::~TestHome()
+{
+    for (const auto& [name, value] : Data->Saved)
+        setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& name : Data->Unset)
+        unsetenv(name.c_str());
+}
+
+std::string TestHome::ExpectedPath(int folder) const
+{
+    static const std::map<int, std::string> kUnderHome = {
+        {CSIDL_DESKTOP, "/Desktop"},
+        {CSIDL_PERSONAL, "/Documents"},
+        {CSIDL_FONTS, "/.local/share/fonts"},
+        {CSIDL_APPDATA, "/.config"},
+        {CSIDL_PROFILE, ""},
+    };
+    const auto found = kUnderHome.find(folder);
+    return found == kUnderHome.end() ? std::string("(no expected path for this folder)")
+                                     : Data->Root.Path() + found->second;
+}
+
+int TestHome::MissingFolder() const
+{
+    // A new home has none of its folders yet.
+    return CSIDL_FONTS;
+}
+
+bool TestHome::NamesFolder(const std::string& text) const
+{
+    return !text.empty() && text[0] == '/' && IsDirectoryPath(text);
+}
