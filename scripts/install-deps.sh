@@ -1,0 +1,32 @@
+#!/bin/bash
+# Installs the Debian packages that building and testing need, where they
+# are missing. "linux" is enough to build and run quillane; "all" adds the
+# cross compiler, Wine and the X server that the Windows tests run on.
+set -euo pipefail
+
+linux_packages=(cmake ninja-build g++ googletest libgtest-dev)
+windows_packages=(g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils)
+
+case "${1:-all}" in
+linux) wanted=("${linux_packages[@]}") ;;
+all) wanted=("${linux_packages[@]}" "${windows_packages[@]}") ;;
+*) echo "usage: $0 [linux|all]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+for package in "${missing[@]}"; do
+    if [[ $package == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        $sudo dpkg --add-architecture i386
+    fi
+done
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,12 @@
+# Sourced: points Wine at the build tree's own prefix and home, so that a run
+# never depends on, or changes, a prefix or a home left on the machine.
+# QUILLANE_WINE_ROOT names the build tree; build/win32 by default.
+quillane_root=$(cd "$(dirname "${BASH_SOURCE[0]:-$0}")/.." && pwd)
+: "${QUILLANE_WINE_ROOT:=$quillane_root/build/win32}"
+mkdir -p "$QUILLANE_WINE_ROOT/wine-home"
+export WINEPREFIX="$QUILLANE_WINE_ROOT/wineprefix"
+export HOME="$QUILLANE_WINE_ROOT/wine-home"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko: nothing here needs them, and their installers would ask.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset quillane_root
