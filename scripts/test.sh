@@ -11,13 +11,7 @@ cmake --preset linux
 cmake --build --preset linux
 ctest --preset linux
 
-echo "== Windows, under Wine"
+echo "== Windows, under Wine on Xvfb"
 cmake --preset win32
 cmake --build --preset win32
-. scripts/wine-env.sh
-# One wineserver for the whole run instead of one per test program (it may
-# be running already from an earlier run in this tree).
-wineserver -p || true
-trap 'wineserver -k || true' EXIT
-wineboot -i >/dev/null 2>&1
-ctest --preset win32
+QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh

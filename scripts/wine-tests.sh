@@ -1,0 +1,14 @@
+#!/bin/bash
+# Runs the Windows build's tests under Wine, on the X display in DISPLAY
+# (scripts/with-xvfb.sh gives one). Everything Wine starts here, its server
+# and its desktop among them, belongs to this run and ends with it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/wine-env.sh
+# A server left from an earlier run would keep that run's display.
+wineserver -k 2>/dev/null || true
+# One wineserver for the whole run instead of one per test program.
+wineserver -p
+trap 'wineserver -k || true' EXIT
+scripts/wine-prepare.sh
+ctest --preset win32 "$@"
