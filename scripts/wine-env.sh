@@ -3,7 +3,7 @@
 # QUILLANE_WINE_ROOT names the build tree; build/win32 by default.
 quillane_root=$(cd "$(dirname "${BASH_SOURCE[0]:-$0}")/.." && pwd)
 : "${QUILLANE_WINE_ROOT:=$quillane_root/build/win32}"
-mkdir -p "$QUILLANE_WINE_ROOT/wine-home"
+mkdir -p "$QUILLANE_WINE_ROOT/wine-home" "$QUILLANE_WINE_ROOT/wineprefix"
 export WINEPREFIX="$QUILLANE_WINE_ROOT/wineprefix"
 export HOME="$QUILLANE_WINE_ROOT/wine-home"
 export WINEDEBUG="${WINEDEBUG:--all}"

@@ -1,0 +1,21 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails unless EXE imports only DLLs that every Windows has: a runtime DLL
+# such as libstdc++-6.dll or libgcc_s is how such a program fails to start
+# on a user's machine.
+execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${OBJDUMP} -p ${EXE} failed")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${dump}")
+set(system_dlls KERNEL32.DLL USER32.DLL SHELL32.DLL COMCTL32.DLL MSVCRT.DLL GDI32.DLL ADVAPI32.DLL OLE32.DLL)
+if(NOT imports)
+    message(FATAL_ERROR "no imports found in ${EXE}")
+endif()
+foreach(line IN LISTS imports)
+    string(REPLACE "DLL Name: " "" dll "${line}")
+    string(TOUPPER "${dll}" upper)
+    if(NOT upper IN_LIST system_dlls)
+        message(FATAL_ERROR "${EXE} imports ${dll}, which not every Windows has")
+    endif()
+    message(STATUS "imports ${dll}")
+endforeach()
