@@ -4,8 +4,8 @@
 # cross compiler, Wine and the X server that the Windows tests run on.
 set -euo pipefail
 
-linux_packages=(cmake ninja-build g++ googletest libgtest-dev)
-windows_packages=(g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils)
+linux_packages=(cmake ninja-build g++ googletest libgtest-dev libncurses-dev)
+windows_packages=(tmux g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils)
 
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;

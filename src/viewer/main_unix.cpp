@@ -1,8 +1,15 @@
-// quillane on Linux: the folder list, one line per entry, on standard output.
+// quillane on Linux. On a terminal it shows the viewer dialog full-screen;
+// through a pipe or into a file it writes the same list, one line per entry,
+// the key, a TAB and the path or error text, for grep and scripts. It takes
+// no arguments and always exits with 0.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "viewer/folder_list.h"
+#include "viewer/terminal_screen.h"
 
 namespace {
 
@@ -15,12 +22,24 @@ public:
     }
 };
 
+class CollectingSink : public FolderListSink {
+public:
+    void AddLine(const std::string& line) override { Lines.push_back(line); }
+    std::vector<std::string> Lines;
+};
+
 } // namespace
 
 int main()
 {
-    StandardOutputSink sink;
-    FillFolderList(sink);
+    if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO)) {
+        CollectingSink list;
+        FillFolderList(list);
+        RunTerminalViewer(list.Lines);
+    } else {
+        StandardOutputSink list;
+        FillFolderList(list);
+    }
     std::fflush(stdout);
     return 0;
 }

@@ -1,0 +1,46 @@
+// Where the viewer dialog's parts go in a terminal, and how a list line is
+// laid out in the list's columns. Free of any terminal library, so that the
+// rules are tested on their own.
+#pragma once
+
+#include <string>
+
+// A rectangle of character cells: the column and row of its top left corner
+// and its size.
+struct CellRect {
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+};
+
+struct ViewerLayout {
+    CellRect Box;    // the dialog's frame, its caption in the top edge
+    CellRect List;   // the list with its own border
+    CellRect Button; // the OK button, one row high
+};
+
+// A character cell is 4 by 8 dialog units, so the template's 528 by 369
+// units are 132 by 46 cells; a smaller terminal gets the largest box that
+// fits, arranged the same way, and every box is centred.
+constexpr int kDialogUnitsPerColumn = 4;
+constexpr int kDialogUnitsPerRow = 8;
+constexpr int kBoxColumns = 528 / kDialogUnitsPerColumn;
+constexpr int kBoxRows = 369 / kDialogUnitsPerRow;
+
+ViewerLayout LayoutViewer(int columns, int rows);
+
+// The list's tab stops, 150 and 300 dialog units, as list columns: the list
+// box turns them into characters at 4 units to a character, rounding.
+constexpr int kFirstTabStop = (150 + kDialogUnitsPerColumn / 2) / kDialogUnitsPerColumn;  // 38
+constexpr int kSecondTabStop = (300 + kDialogUnitsPerColumn / 2) / kDialogUnitsPerColumn; // 75
+
+// The line with each TAB replaced by spaces up to the next tab stop past the
+// text before it. Past the last stop a TAB is one space.
+std::string ExpandTabs(const std::string& line);
+
+// The first `width` characters of UTF-8 `text`, never a character cut in two.
+std::string ClipToWidth(const std::string& text, int width);
+
+// How many characters UTF-8 `text` shows.
+int CharacterCount(const std::string& text);
