@@ -3,57 +3,24 @@
 // their own, with or without a Quillane.ini, and run it there.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "support/probe_run.h"
 #include "support/temp_dir.h"
 #include "support/test_home.h"
 #include "win32_api.h"
 
 namespace {
 
-std::string Unescaped(const std::string& line)
-{
-    std::string text;
-    for (std::string::size_type i = 0; i < line.size(); ++i) {
-        if (line[i] != '\\' || i + 1 == line.size()) {
-            text += line[i];
-            continue;
-        }
-        const char next = line[++i];
-        text += next == 'r' ? '\r' : next == 'n' ? '\n' : next;
-    }
-    return text;
-}
-
-struct ListRun {
-    std::string Config; // "found" or "missing", a TAB and the path
-    std::vector<std::string> Lines;
-    int ExitCode;
-};
-
 class FolderList : public testing::Test {
 protected:
     // Runs the probe from the test's folder, beside `ini` unless it is null.
     ListRun Run(const char* ini)
     {
-        const std::string program = Dir.PathOf(std::filesystem::path(QUILLANE_PROBE).filename().string());
-        std::filesystem::copy_file(QUILLANE_PROBE, program);
         if (ini != nullptr)
             Dir.WriteFile("Quillane.ini", ini);
-
-        const ProgramRun run = RunProgram(program);
-        ListRun result{std::string(), {}, run.ExitCode};
-        std::istringstream lines(run.Output);
-        std::string line;
-        if (std::getline(lines, line))
-            result.Config = Unescaped(line);
-        while (std::getline(lines, line))
-            result.Lines.push_back(Unescaped(line));
-        return result;
+        return RunListProbe(Dir);
     }
 
     std::string ConfigPath() const { return Dir.PathOf("Quillane.ini"); }

@@ -175,7 +175,7 @@ TEST_F(XdgFolders, APathLongerThanMaxPathFailsAndCreatesNothing)
     EXPECT_FALSE(PathExists(longHome));
 }
 
-TEST_F(XdgFolders, WithoutHomeThePasswordDatabaseSaysWhereHomeIs)
+TEST_F(XdgFolders, WithoutAnAbsoluteHomeThePasswordDatabaseSaysWhereHomeIs)
 {
     const passwd* const entry = getpwuid(getuid());
     ASSERT_NE(entry, nullptr);
@@ -184,6 +184,10 @@ TEST_F(XdgFolders, WithoutHomeThePasswordDatabaseSaysWhereHomeIs)
     EXPECT_EQ(ResolveFolderPath(CSIDL_PROFILE), entry->pw_dir);
     setenv("HOME", "", 1);
     EXPECT_EQ(ResolveFolderPath(CSIDL_PROFILE), entry->pw_dir);
+    // A relative home would depend on where the program starts.
+    setenv("HOME", "relative/home", 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_PROFILE), entry->pw_dir);
+    EXPECT_FALSE(PathExists("relative"));
 }
 
 TEST_F(XdgFolders, MachineWideDataIsUsrShare)

@@ -30,11 +30,13 @@ std::string Under(const std::string& base, const char* name)
     return base.empty() ? std::string() : base + '/' + name;
 }
 
-// $HOME, or where it is unset or empty the password database's entry.
+// $HOME, or where it is unset, empty or not an absolute path the password
+// database's entry: a relative home would put the folders wherever the
+// program happens to be started, and create them there.
 std::string HomeDirectory()
 {
     const char* const home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0')
+    if (IsAbsolute(home))
         return DropTrailingSlashes(home);
     const passwd* const entry = getpwuid(getuid());
     return entry != nullptr && entry->pw_dir != nullptr ? DropTrailingSlashes(entry->pw_dir) : std::string();

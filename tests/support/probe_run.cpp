@@ -1,0 +1,42 @@
+#include "support/probe_run.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "support/run_program.h"
+
+namespace {
+
+// The probe escapes backslash, CR and LF so that each list line is one line.
+std::string Unescaped(const std::string& line)
+{
+    std::string text;
+    for (std::string::size_type i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\' || i + 1 == line.size()) {
+            text += line[i];
+            continue;
+        }
+        const char next = line[++i];
+        text += next == 'r' ? '\r' : next == 'n' ? '\n' : next;
+    }
+    return text;
+}
+
+} // namespace
+
+ListRun RunListProbe(const TempDir& folder)
+{
+    const std::string program = folder.PathOf(std::filesystem::path(QUILLANE_PROBE).filename().string());
+    std::error_code error;
+    std::filesystem::copy_file(QUILLANE_PROBE, program, std::filesystem::copy_options::overwrite_existing, error);
+
+    const ProgramRun run = RunProgram(program);
+    ListRun result{std::string(), {}, run.ExitCode};
+    std::istringstream lines(run.Output);
+    std::string line;
+    if (std::getline(lines, line))
+        result.Config = Unescaped(line);
+    while (std::getline(lines, line))
+        result.Lines.push_back(Unescaped(line));
+    return result;
+}
