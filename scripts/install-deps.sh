@@ -1,15 +1,16 @@
 #!/bin/bash
 # Installs the Debian packages that building and testing need, where they
-# are missing. "linux" is enough to build and run quillane; "all" adds the
+# are missing. "linux" is enough to build and run quillane; "all" adds what
+# the tests need: tmux, valgrind, clang's sanitizers and libFuzzer, and the
 # cross compiler, Wine and the X server that the Windows tests run on.
 set -euo pipefail
 
 linux_packages=(cmake ninja-build g++ googletest libgtest-dev libncurses-dev)
-windows_packages=(tmux g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils)
+test_packages=(tmux valgrind clang libclang-rt-14-dev g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils)
 
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;
-all) wanted=("${linux_packages[@]}" "${windows_packages[@]}") ;;
+all) wanted=("${linux_packages[@]}" "${test_packages[@]}") ;;
 *) echo "usage: $0 [linux|all]" >&2; exit 2 ;;
 esac
 

@@ -1,17 +1,29 @@
 #!/bin/bash
-# Builds everything and runs every test: natively on Linux, then cross-built
-# for 32-bit Windows and run under Wine.
+# Builds everything and runs every test: natively on Linux (where our profile
+# reader is also held against the Windows one), cross-built for 32-bit
+# Windows under Wine, then with the sanitizers and a short run of each fuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh all
 
-echo "== Linux"
+echo "== Build: Linux, and 32-bit Windows"
 cmake --preset linux
 cmake --build --preset linux
-ctest --preset linux
-
-echo "== Windows, under Wine on Xvfb"
 cmake --preset win32
 cmake --build --preset win32
+
+echo "== Linux"
+QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/profile_probe.exe" QUILLANE_WINE_RUN="$PWD/scripts/wine-run" \
+    ctest --preset linux
+
+echo "== Windows, under Wine on Xvfb"
 QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh
+
+echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset sanitize
+cmake --build --preset sanitize
+ctest --preset sanitize
+
+echo "== Fuzzing"
+scripts/fuzz.sh "${QUILLANE_FUZZ_SECONDS:-60}"

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -116,6 +117,33 @@ TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)
     const QuillaneRun dangling = RunQuillane(Folder, "HOME=" + Folder.Path());
     EXPECT_EQ(dangling.Output, "");
     EXPECT_EQ(dangling.ExitCode, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QuillaneUnderValgrind, TheShippedListIsCleanUnderMemcheck)
+{
+#ifdef QUILLANE_SANITIZED
+    GTEST_SKIP() << "a sanitizer build can't run under valgrind; the plain build runs this";
+#endif
+    TempDir folder;
+    std::error_code error;
+    std::filesystem::copy_file(QUILLANE_PROGRAM, folder.PathOf("quillane"), error);
+    std::filesystem::copy_file(QUILLANE_DEFAULT_INI, folder.PathOf("Quillane.ini"), error);
+    std::filesystem::create_directory(folder.PathOf("home"), error);
+    const std::string log = folder.PathOf("valgrind.log");
+    const std::string command = "cd '" + folder.Path() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME "
+                                + "HOME='" + folder.PathOf("home") + "' valgrind --quiet --error-exitcode=99 "
+                                + "--leak-check=full --errors-for-leak-kinds=definite,indirect --log-file='" + log
+                                + "' ./quillane > lines.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(log);
+    EXPECT_EQ(ReadWholeFile(log), "");
+    // One line per entry of the shipped file, 56 of them.
+    const std::string lines = ReadWholeFile(folder.PathOf("lines.txt"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 56);
 }
 
 } // namespace
