@@ -5,7 +5,7 @@
 # cross compiler, Wine and the X server that the Windows tests run on.
 set -euo pipefail
 
-linux_packages=(cmake ninja-build g++ googletest libgtest-dev libncurses-dev)
+linux_packages=(cmake ninja-build g++ googletest libgtest-dev libncurses-dev libbenchmark-dev)
 test_packages=(tmux valgrind clang libclang-rt-14-dev g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils)
 
 case "${1:-all}" in

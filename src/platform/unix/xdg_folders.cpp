@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
+#include <vector>
 
 #include "regular_file.h"
 #include "win32_api.h"
@@ -30,6 +30,22 @@ std::string Under(const std::string& base, const char* name)
     return base.empty() ? std::string() : base + '/' + name;
 }
 
+// Within one run the answers below are remembered: the program changes
+// neither the password database nor user-dirs.dirs, and asking again for
+// every folder number would cost a system call or four each time. Nothing
+// outlives the process. (Per thread, so that no lock is needed.)
+std::string PasswordDatabaseHome()
+{
+    thread_local bool looked = false;
+    thread_local std::string home;
+    if (!looked) {
+        const passwd* const entry = getpwuid(getuid());
+        home = entry != nullptr && entry->pw_dir != nullptr ? DropTrailingSlashes(entry->pw_dir) : std::string();
+        looked = true;
+    }
+    return home;
+}
+
 // $HOME, or where it is unset, empty or not an absolute path the password
 // database's entry: a relative home would put the folders wherever the
 // program happens to be started, and create them there.
@@ -38,8 +54,7 @@ std::string HomeDirectory()
     const char* const home = std::getenv("HOME");
     if (IsAbsolute(home))
         return DropTrailingSlashes(home);
-    const passwd* const entry = getpwuid(getuid());
-    return entry != nullptr && entry->pw_dir != nullptr ? DropTrailingSlashes(entry->pw_dir) : std::string();
+    return PasswordDatabaseHome();
 }
 
 // "If $XDG_CONFIG_HOME is either not set or empty, a default equal to
@@ -58,26 +73,52 @@ std::string ConfigHome() { return BaseDirectory("XDG_CONFIG_HOME", ".config"); }
 std::string DataHome() { return BaseDirectory("XDG_DATA_HOME", ".local/share"); }
 std::string CacheHome() { return BaseDirectory("XDG_CACHE_HOME", ".cache"); }
 
-// One line of user-dirs.dirs: XDG_<NAME>_DIR="$HOME/<path>" or "/<path>".
-// The file is "a shell script", but only these two forms are meant to be
-// read by anyone but a shell, so any other line is passed over.
-bool ParseUserDirLine(const std::string& line, const std::string& variable, const std::string& home,
-                      std::string& path)
+// One assignment of user-dirs.dirs, XDG_<NAME>_DIR="<value>".
+struct UserDirAssignment {
+    std::string Variable;
+    std::string Value;
+};
+
+// The assignments of the user-dirs.dirs at `path`, in file order. The file is
+// "a shell script", but only lines of the form XDG_<NAME>_DIR="..." are meant
+// to be read by anyone but a shell, so any other line is passed over. A path
+// not seen before (a test's new home, say) is read afresh.
+const std::vector<UserDirAssignment>& UserDirAssignments(const std::string& path)
 {
-    std::string::size_type at = line.find_first_not_of(" \t");
-    if (at == std::string::npos || line.compare(at, variable.size(), variable) != 0)
-        return false;
-    at += variable.size();
-    if (line.compare(at, 2, "=\"") != 0)
-        return false;
-    at += 2;
-    const std::string::size_type close = line.find('"', at);
-    if (close == std::string::npos)
-        return false;
-    const std::string value = line.substr(at, close - at);
+    thread_local bool loaded = false;
+    thread_local std::string loadedPath;
+    thread_local std::vector<UserDirAssignment> assignments;
+    if (loaded && path == loadedPath)
+        return assignments;
+    std::string file;
+    ReadRegularFile(path.c_str(), file);
+    assignments.clear();
+    for (std::string::size_type start = 0; start < file.size();) {
+        std::string::size_type end = file.find('\n', start);
+        if (end == std::string::npos)
+            end = file.size();
+        const std::string line = file.substr(start, end - start);
+        start = end + 1;
+        const std::string::size_type name = line.find_first_not_of(" \t");
+        const std::string::size_type equals = line.find("=\"");
+        if (name == std::string::npos || line.compare(name, 4, "XDG_") != 0 || equals == std::string::npos)
+            continue;
+        const std::string::size_type close = line.find('"', equals + 2);
+        if (close == std::string::npos)
+            continue;
+        assignments.push_back({line.substr(name, equals - name), line.substr(equals + 2, close - equals - 2)});
+    }
+    loadedPath = path;
+    loaded = true;
+    return assignments;
+}
+
+// A value is "$HOME/<path>" or "/<path>"; anything else is passed over.
+bool ResolveUserDirValue(const std::string& value, const std::string& home, std::string& path)
+{
     if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/'))
         path = DropTrailingSlashes(home + value.substr(5));
-    else if (value[0] == '/')
+    else if (!value.empty() && value[0] == '/')
         path = DropTrailingSlashes(value);
     else
         return false;
@@ -91,13 +132,9 @@ std::string UserDirectory(const char* name, const char* defaultName)
         return home;
     const std::string variable = std::string("XDG_") + name + "_DIR";
     std::string path = home + '/' + defaultName;
-    std::string file;
-    ReadRegularFile((ConfigHome() + "/user-dirs.dirs").c_str(), file);
-    std::istringstream lines(file);
-    std::string line;
-    while (std::getline(lines, line)) {
+    for (const UserDirAssignment& assignment : UserDirAssignments(ConfigHome() + "/user-dirs.dirs")) {
         std::string assigned;
-        if (ParseUserDirLine(line, variable, home, assigned))
+        if (assignment.Variable == variable && ResolveUserDirValue(assignment.Value, home, assigned))
             path = assigned; // the last assignment wins, as in the shell
     }
     return path;

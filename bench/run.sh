@@ -1,0 +1,114 @@
+#!/bin/bash
+# Runs the benchmarks and prints the figures for docs/performance.md, as
+# Markdown: the in-process benchmarks, system calls per entry, quillane
+# against systemd-path and xdg-user-dir as whole processes, peak memory and
+# the programs' sizes. Usage: bench/run.sh [runs]   (default 30 per command)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-30}
+
+scripts/install-deps.sh linux >&2
+for tool in strace systemd-path xdg-user-dir /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "bench/run.sh needs $tool" >&2; exit 1; }
+done
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target quillane listing_benchmark >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/shipped"
+cp build/linux/src/quillane Quillane.ini "$work/shipped/"
+export HOME="$work/home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+
+echo "## In process (Google Benchmark, median of 5)"
+echo
+echo '```'
+build/linux/bench/listing_benchmark --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null \
+    | grep -E '^(Benchmark|BM_.*_median)'
+echo '```'
+echo
+
+# The same folders as the in-process benchmark: desktop, documents, programs
+# and startup in turn, all existing after the first run.
+listing() { # entries -> a folder with quillane and such a Quillane.ini
+    local folder="$work/list$1"
+    mkdir -p "$folder"
+    cp build/linux/src/quillane "$folder/"
+    python3 - "$1" >"$folder/Quillane.ini" <<'PY'
+import sys
+folders = ["0", "5", "2", "7"]
+print("[Quillane]")
+for i in range(int(sys.argv[1])):
+    print("a=" + folders[i % 4])
+PY
+    "$folder/quillane" >/dev/null
+    echo "$folder"
+}
+calls() { # folder -> total system calls of one run in pipe mode
+    strace -f -c -o "$work/strace.txt" "$1/quillane" >/dev/null
+    awk '/ total$/ { print $(NF-2) }' "$work/strace.txt"
+}
+
+echo "## System calls (strace -c -f, pipe mode)"
+echo
+echo "| Entries | Calls in all | Calls per entry beyond an empty section |"
+echo "|---|---|---|"
+base=$(calls "$(listing 0)")
+echo "| 0 | $base | |"
+for n in 10 100 1000 8000; do
+    total=$(calls "$(listing "$n")")
+    echo "| $n | $total | $(python3 -c "print(f'{($total - $base) / $n:.3f}')") |"
+done
+"$work/shipped/quillane" >/dev/null
+echo "| shipped Quillane.ini (56) | $(calls "$work/shipped") | |"
+echo
+
+echo "## Whole processes (median of $runs runs after 3 warm-ups, interleaved)"
+echo
+python3 - "$runs" "$work/shipped/quillane" <<'PY'
+import statistics, subprocess, sys, time
+runs, quillane = int(sys.argv[1]), sys.argv[2]
+commands = {
+    "quillane (shipped list, pipe mode)": [quillane],
+    "systemd-path": ["systemd-path"],
+    "xdg-user-dir DESKTOP": ["xdg-user-dir", "DESKTOP"],
+}
+def once(argv):
+    start = time.perf_counter()
+    subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start
+for argv in commands.values():
+    for _ in range(3):
+        once(argv)
+times = {name: [] for name in commands}
+for _ in range(runs):
+    for name, argv in commands.items():
+        times[name].append(once(argv))
+median = {name: statistics.median(t) for name, t in times.items()}
+q = median["quillane (shipped list, pipe mode)"]
+print("| Command | Median | quillane / command |")
+print("|---|---|---|")
+for name in commands:
+    print(f"| `{name}` | {median[name] * 1000:.2f} ms | {q / median[name]:.2f} |")
+PY
+echo
+echo "## Peak memory (/usr/bin/time -v, maximum resident set size)"
+echo
+echo "| Command | Peak RSS |"
+echo "|---|---|"
+for command in "$work/shipped/quillane" "systemd-path" "xdg-user-dir DESKTOP"; do
+    rss=$(/usr/bin/time -v $command 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ { print $2 }')
+    echo "| \`${command##*/}\` | $rss KB |"
+done
+echo
+
+echo "## Sizes (stripped)"
+echo
+strip -o "$work/quillane.stripped" build/linux/src/quillane
+echo "| Program | Bytes |"
+echo "|---|---|"
+echo "| \`quillane\` (Linux, x86-64, libstdc++ and ncurses linked in) | $(stat -c %s "$work/quillane.stripped") |"
+if [ -f build/win32/src/Quillane.exe ]; then
+    echo "| \`Quillane.exe\` (Windows, i686, static) | $(stat -c %s build/win32/src/Quillane.exe) |"
+fi
