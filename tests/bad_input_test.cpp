@@ -11,43 +11,13 @@
 
 #include "support/probe_run.h"
 #include "support/temp_dir.h"
+#include "support/test_text.h"
 #include "support/test_home.h"
 #include "win32_api.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-std::string Repeated(const std::string& text, int times)
-{
-    std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(times));
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
-std::string Garbage(std::size_t size)
-{
-    std::string bytes(size, '\0');
-    std::uint32_t state = 12345;
-    for (char& c : bytes) {
-        state = state * 1103515245u + 12345u;
-        c = static_cast<char>(state >> 24);
-    }
-    return bytes;
-}
-
-std::string Utf16Le(const std::string& ascii)
-{
-    std::string bytes = "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
 
 std::vector<std::string> Times(int count, const std::string& line)
 {
@@ -68,7 +38,7 @@ std::string Profile(const TestHome& home) { return home.ExpectedPath(CSIDL_PROFI
 
 const BadInput kBadInputs[] = {
     // No [Quillane] header among 64 KB of noise: nothing to list.
-    {"BinaryGarbage", Garbage(65536), [](const TestHome&) { return std::vector<std::string>(); }},
+    {"BinaryGarbage", Garbage(65536, 12345), [](const TestHome&) { return std::vector<std::string>(); }},
     // A NUL ends the name it stands in; the rest of that name is gone.
     {"NulInsideALine", "[Quillane]\nFo\0nts=20\nDesktop=0\n"s,
      [](const TestHome& h) { return std::vector<std::string>{"Fo\t" + Fonts(h), "Desktop\t" + Desktop(h)}; }},
@@ -94,7 +64,7 @@ const BadInput kBadInputs[] = {
      }},
     {"Utf8ByteOrderMark", "\xEF\xBB\xBF[Quillane]\r\nFonts=20\r\n",
      [](const TestHome& h) { return std::vector<std::string>{"Fonts\t" + Fonts(h)}; }},
-    {"Utf16ByteOrderMark", Utf16Le("[Quillane]\r\nFonts=20\r\n"),
+    {"Utf16ByteOrderMark", Utf16("[Quillane]\r\nFonts=20\r\n"),
      [](const TestHome& h) { return std::vector<std::string>{"Fonts\t" + Fonts(h)}; }},
     {"EmptyFile", "", [](const TestHome&) { return std::vector<std::string>(); }},
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/test_text.h"
 #include "win32_api.h"
 
 namespace {
@@ -20,18 +21,6 @@ struct ProfileCase {
     std::string Expected; // the bytes written, final NULs included
     DWORD Returned;
 };
-
-std::string Utf16Le(const std::string& ascii)
-{
-    std::string bytes = "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.Name; }
 
 class ProfileReader : public testing::TestWithParam<ProfileCase> {};
 
@@ -73,7 +62,7 @@ const ProfileCase kCases[] = {
     {"LinesBeforeAnyHeaderBelongToNone", "a=1\n[s]\nb=2\n", "s", 64, "b=2\0\0"s, 4},
     {"TextAfterTheClosingBracketIgnored", "[s] trailing\na=1\n", "s", 64, "a=1\0\0"s, 4},
     {"Utf8ByteOrderMarkSkipped", "\xEF\xBB\xBF[s]\na=1\n", "s", 64, "a=1\0\0"s, 4},
-    {"Utf16ByteOrderMarkReadAsText", Utf16Le("[s]\r\na=1\r\nb=2\r\n"), "s", 64, "a=1\0b=2\0\0"s, 8},
+    {"Utf16ByteOrderMarkReadAsText", Utf16("[s]\r\na=1\r\nb=2\r\n"), "s", 64, "a=1\0b=2\0\0"s, 8},
     {"MissingSection", "[t]\na=1\n", "s", 64, "\0\0"s, 0},
     {"EmptySection", "[s]\n[t]\na=1\n", "s", 64, "\0\0"s, 0},
     {"CutToSizeLessTwo", "[s]\nname1=val1\nname2=\nname3\nname4=val4\n", "s", 24, "name1=val1\0name2=\0name\0\0"s, 22},

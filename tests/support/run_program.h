@@ -8,4 +8,8 @@ struct ProgramRun {
     int ExitCode;
 };
 
+// Runs the program at `path`, with no arguments.
 ProgramRun RunProgram(const std::string& path);
+
+// Runs a command line through the system's shell (sh, or cmd on Windows).
+ProgramRun RunCommand(const std::string& command);

@@ -6,9 +6,14 @@
 
 ProgramRun RunProgram(const std::string& path)
 {
-    ProgramRun run{std::string(), -1};
     // The test's own temporary paths need no quoting beyond this.
-    FILE* const pipe = popen(("'" + path + "'").c_str(), "r");
+    return RunCommand("'" + path + "'");
+}
+
+ProgramRun RunCommand(const std::string& command)
+{
+    ProgramRun run{std::string(), -1};
+    FILE* const pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return run;
     char chunk[4096];

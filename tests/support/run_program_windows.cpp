@@ -4,9 +4,14 @@
 
 ProgramRun RunProgram(const std::string& path)
 {
-    ProgramRun run{std::string(), -1};
     // cmd /c takes the outer quotes off; the inner ones keep the path whole.
-    FILE* const pipe = _popen(("\"\"" + path + "\"\"").c_str(), "rt");
+    return RunCommand("\"\"" + path + "\"\"");
+}
+
+ProgramRun RunCommand(const std::string& command)
+{
+    ProgramRun run{std::string(), -1};
+    FILE* const pipe = _popen(command.c_str(), "rt");
     if (pipe == nullptr)
         return run;
     char chunk[4096];

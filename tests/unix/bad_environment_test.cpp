@@ -12,18 +12,14 @@
 #include <filesystem>
 #include <string>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct QuillaneRun {
-    std::string Output;
-    int ExitCode;
-};
-
 // Runs quillane, copied into `folder`, with `environment` before it (as
 // env(1) takes it), as root's unprivileged stand-in when `unprivileged`.
-QuillaneRun RunQuillane(const TempDir& folder, const std::string& environment, bool unprivileged = false)
+ProgramRun RunQuillane(const TempDir& folder, const std::string& environment, bool unprivileged = false)
 {
     const std::string program = folder.PathOf("quillane");
     std::error_code error;
@@ -33,15 +29,7 @@ QuillaneRun RunQuillane(const TempDir& folder, const std::string& environment, b
     const std::string user = unprivileged && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     const std::string command = "cd '" + folder.Path() + "' && " + user + "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME "
                                 + "-u XDG_CACHE_HOME " + environment + " ./quillane";
-    QuillaneRun run{std::string(), -1};
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char chunk[4096];
-        for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-            run.Output.append(chunk, got);
-        const int status = pclose(pipe);
-        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
+    return RunCommand(command);
 }
 
 std::string PasswordHome(bool unprivileged)
@@ -64,7 +52,7 @@ TEST_F(BadEnvironment, WithoutAnAbsoluteHomeTheProfileIsThePasswordDatabasesHome
 {
     Folder.WriteFile("Quillane.ini", "[Quillane]\nProfile=40\n");
     for (const char* home : {"-u HOME", "HOME=", "HOME=relative/home"}) {
-        const QuillaneRun run = RunQuillane(Folder, home);
+        const ProgramRun run = RunQuillane(Folder, home);
         EXPECT_EQ(run.Output, "Profile\t" + PasswordHome(false) + "\n") << home;
         EXPECT_EQ(run.ExitCode, 0);
     }
@@ -77,7 +65,7 @@ TEST_F(BadEnvironment, AnUnwritableHomeGivesPermissionDenied)
     std::filesystem::create_directory(home);
     chmod(home.c_str(), 0555);
     Folder.WriteFile("Quillane.ini", "[Quillane]\nFonts=20\nProfile=40\n");
-    const QuillaneRun run = RunQuillane(Folder, "HOME=" + home, true);
+    const ProgramRun run = RunQuillane(Folder, "HOME=" + home, true);
     EXPECT_EQ(run.Output, "Fonts\tPermission denied\nProfile\t" + home + "\n");
     EXPECT_EQ(run.ExitCode, 0);
 }
@@ -86,7 +74,7 @@ TEST_F(BadEnvironment, AHomeTooLongForThePathBufferGivesFileNameTooLong)
 {
     const std::string home = Folder.PathOf(std::string(253 - Folder.Path().size(), 'h'));
     Folder.WriteFile("Quillane.ini", "[Quillane]\nDesktop=0\nProfile=40\n");
-    const QuillaneRun run = RunQuillane(Folder, "HOME=" + home);
+    const ProgramRun run = RunQuillane(Folder, "HOME=" + home);
     // The home, 254 bytes, fits with its NUL and is made; its Desktop doesn't.
     EXPECT_EQ(run.Output, "Desktop\tFile name too long\nProfile\t" + home + "\n");
     EXPECT_FALSE(PathExists(home + "/Desktop"));
@@ -99,7 +87,7 @@ TEST_F(BadEnvironment, AUserDirsFileOfGarbageLeavesTheDefaults)
     Folder.WriteFile("home/.config/user-dirs.dirs", "\x7f\x45\x4c\x46\x01\xff\x00XDG_DESKTOP_DIR=\"\n\"$HOME\x00/x\"\n"
                                                     "XDG_DESKTOP_DIR=$HOME/bare\nXDG_DESKTOP_DIR=\"~/tilde\"\n");
     Folder.WriteFile("Quillane.ini", "[Quillane]\nDesktop=0\n");
-    const QuillaneRun run = RunQuillane(Folder, "HOME=" + home);
+    const ProgramRun run = RunQuillane(Folder, "HOME=" + home);
     EXPECT_EQ(run.Output, "Desktop\t" + home + "/Desktop\n");
 }
 
@@ -108,13 +96,13 @@ TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)
     // Unreadable for the user, a link to nowhere: found, but nothing to list.
     const std::string ini = Folder.WriteFile("Quillane.ini", "[Quillane]\nProfile=40\n");
     chmod(ini.c_str(), 0);
-    const QuillaneRun unreadable = RunQuillane(Folder, "HOME=" + Folder.Path(), true);
+    const ProgramRun unreadable = RunQuillane(Folder, "HOME=" + Folder.Path(), true);
     EXPECT_EQ(unreadable.Output, "");
     EXPECT_EQ(unreadable.ExitCode, 0);
 
     std::filesystem::remove(ini);
     std::filesystem::create_symlink(Folder.PathOf("nowhere.ini"), ini);
-    const QuillaneRun dangling = RunQuillane(Folder, "HOME=" + Folder.Path());
+    const ProgramRun dangling = RunQuillane(Folder, "HOME=" + Folder.Path());
     EXPECT_EQ(dangling.Output, "");
     EXPECT_EQ(dangling.ExitCode, 0);
 }

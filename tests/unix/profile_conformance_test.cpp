@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/test_text.h"
 #include "win32_api.h"
 
 namespace {
@@ -35,36 +36,6 @@ struct CorpusFile {
     // Why the two readers rightly differ on this file, or empty.
     std::string DiffersBecause;
 };
-
-std::string Repeated(const std::string& text, int times)
-{
-    std::string out;
-    for (int i = 0; i < times; ++i)
-        out += text;
-    return out;
-}
-
-std::string Utf16(const std::string& ascii, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += bigEndian ? '\0' : c;
-        bytes += bigEndian ? c : '\0';
-    }
-    return bytes;
-}
-
-std::string Garbage(std::size_t size, std::uint32_t seed)
-{
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        seed = seed * 1103515245u + 12345u;
-        c = static_cast<char>(seed >> 24);
-        if (static_cast<unsigned char>(c) == 0xAA) // the probe's fill byte
-            c = 'a';
-    }
-    return bytes;
-}
 
 std::vector<CorpusFile> Corpus()
 {

@@ -29,14 +29,7 @@ std::string Quoted(const std::string& text)
 
 std::string Output(const std::string& command)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char chunk[4096];
-        for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-            out.append(chunk, got);
-        pclose(pipe);
-    }
-    return out;
+    return RunCommand(command).Output;
 }
 
 // A tmux server of the test's own with one window running `command`.
