@@ -27,7 +27,9 @@ std::string DropTrailingSlashes(std::string path)
 // `base`/`name`, or nothing where the base is unknown.
 std::string Under(const std::string& base, const char* name)
 {
-    return base.empty() ? std::string() : base + '/' + name;
+    if (base.empty())
+        return base;
+    return base == "/" ? base + name : base + '/' + name;
 }
 
 // Within one run the answers below are remembered: the program changes
