@@ -13,9 +13,12 @@ cmake --build --preset linux
 cmake --preset win32
 cmake --build --preset win32
 
+# The Windows reader that ours is held against, run under Wine.
+export QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/profile_probe.exe"
+export QUILLANE_WINE_RUN="$PWD/scripts/wine-run"
+
 echo "== Linux"
-QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/profile_probe.exe" QUILLANE_WINE_RUN="$PWD/scripts/wine-run" \
-    ctest --preset linux
+ctest --preset linux
 
 echo "== Windows, under Wine on Xvfb"
 QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh
