@@ -72,7 +72,10 @@ public:
     }
 
 private:
-    std::string Base() const { return "tmux -f /dev/null -L " + Socket; }
+    // A UTF-8 locale of its own, for the server and the programs in it:
+    // without one, tmux passes the line-drawing characters through as the
+    // letters that stand for them ("lqqk").
+    std::string Base() const { return "LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + Socket; }
     std::string Socket;
     bool Started = false;
 };
