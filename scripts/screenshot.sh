@@ -15,6 +15,8 @@ if [ -z "${QUILLANE_IN_XVFB:-}" ]; then
 fi
 
 . scripts/wine-env.sh
+# Window names are UTF-8; in the C locale xdotool reads none of them.
+export LC_ALL=C.UTF-8
 wineserver -k 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$folder"' EXIT
 scripts/wine-prepare.sh

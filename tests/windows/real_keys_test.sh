@@ -6,6 +6,8 @@
 set -euo pipefail
 exe=$1 ini=$2 key=$3
 here=$(cd "$(dirname "$0")" && pwd)
+# Window names are UTF-8; in the C locale xdotool reads none of them.
+export LC_ALL=C.UTF-8
 . "$here/../../scripts/wine-env.sh"
 
 folder=$(mktemp -d)
