@@ -7,8 +7,11 @@ cd "$(dirname "$0")/.."
 . scripts/wine-env.sh
 # A server left from an earlier run would keep that run's display.
 wineserver -k 2>/dev/null || true
-# One wineserver for the whole run instead of one per test program.
+scripts/wine-prepare.sh
+# One wineserver for the whole run instead of one per test program, its
+# services and the virtual desktop started before the tests, not by the first
+# few of them at once (which was seen to leave a test program hanging at exit).
 wineserver -p
 trap 'wineserver -k || true' EXIT
-scripts/wine-prepare.sh
+wineboot >/dev/null 2>&1
 ctest --preset win32 "$@"

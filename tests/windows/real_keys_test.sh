@@ -24,7 +24,11 @@ for _ in $(seq 100); do
     [ -n "$desktop" ] && break
     sleep 0.1
 done
-[ -n "$desktop" ] || { echo "no Wine desktop window appeared"; exit 1; }
+if [ -z "$desktop" ]; then
+    echo "no Wine desktop window appeared; the X server holds:"
+    xwininfo -root -tree | head -n 20
+    exit 1
+fi
 
 # The key goes to the X window under the pointer, and from there to the
 # dialog. Until the dialog is up a key may be lost, so it is typed again
