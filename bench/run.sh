@@ -17,7 +17,7 @@ cmake --build --preset linux --target quillane listing_benchmark >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/shipped"
-cp build/linux/src/quillane Quillane.ini "$work/shipped/"
+cp build/linux/bin/quillane Quillane.ini "$work/shipped/"
 export HOME="$work/home"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 
@@ -34,7 +34,7 @@ echo
 listing() { # entries -> a folder with quillane and such a Quillane.ini
     local folder="$work/list$1"
     mkdir -p "$folder"
-    cp build/linux/src/quillane "$folder/"
+    cp build/linux/bin/quillane "$folder/"
     python3 - "$1" >"$folder/Quillane.ini" <<'PY'
 import sys
 folders = ["0", "5", "2", "7"]
@@ -105,10 +105,10 @@ echo
 
 echo "## Sizes (stripped)"
 echo
-strip -o "$work/quillane.stripped" build/linux/src/quillane
+strip -o "$work/quillane.stripped" build/linux/bin/quillane
 echo "| Program | Bytes |"
 echo "|---|---|"
 echo "| \`quillane\` (Linux, x86-64, libstdc++ and ncurses linked in) | $(stat -c %s "$work/quillane.stripped") |"
-if [ -f build/win32/src/Quillane.exe ]; then
-    echo "| \`Quillane.exe\` (Windows, i686, static) | $(stat -c %s build/win32/src/Quillane.exe) |"
+if [ -f build/win32/bin/Quillane.exe ]; then
+    echo "| \`Quillane.exe\` (Windows, i686, static) | $(stat -c %s build/win32/bin/Quillane.exe) |"
 fi

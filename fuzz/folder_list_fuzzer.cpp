@@ -12,25 +12,13 @@
 
 #include "config/section_reader.h"
 #include "viewer/folder_list.h"
+#include "viewer/list_sinks.h"
 #include "win32_api.h"
+#include "fuzz_check.h"
 
 namespace {
 
 std::string iniPath;
-
-class CollectingSink : public FolderListSink {
-public:
-    void AddLine(const std::string& line) override { Lines.push_back(line); }
-    std::vector<std::string> Lines;
-};
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 } // namespace
 
@@ -56,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, out);
         std::fclose(out);
     }
-    CollectingSink list;
+    LineCollector list;
     FillFolderList(list);
 
     // The entries, read on their own.
@@ -65,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const SectionEntry* entry = reader.ReadSection(); entry != nullptr; entry = reader.NextEntry())
         keys.push_back(entry->GetKey());
 
-    Check(list.Lines.size() == keys.size(), "not one line per entry");
+    Check(list.GetLines().size() == keys.size(), "not one line per entry");
     for (std::size_t i = 0; i < keys.size(); ++i)
-        Check(list.Lines[i].compare(0, keys[i].size() + 1, keys[i] + '\t') == 0, "a line without its key and TAB");
+        Check(list.GetLines()[i].compare(0, keys[i].size() + 1, keys[i] + '\t') == 0, "a line without its key and TAB");
     return 0;
 }

@@ -14,24 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "profile_text.h"
 #include "win32_api.h"
+#include "fuzz_check.h"
 
 namespace {
 
 std::string filePath;
-
-bool IsProfileSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a';
-}
-
-void Check(bool condition, const char* what)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 // The lines in `buffer`, walked as the section reader walks them; `end` is
 // where the walk stopped, at the empty line.

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh linux >&2
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target quillane >/dev/null
-exec build/linux/src/quillane
+exec build/linux/bin/quillane

@@ -21,7 +21,7 @@ wineserver -k 2>/dev/null || true
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$folder"' EXIT
 scripts/wine-prepare.sh
 folder=$(mktemp -d)
-cp build/win32/src/Quillane.exe Quillane.ini "$folder/"
+cp build/win32/bin/Quillane.exe Quillane.ini "$folder/"
 
 wine explorer /desktop=Quillane,960x720 "$folder/Quillane.exe" >/dev/null 2>&1 &
 for _ in $(seq 100); do

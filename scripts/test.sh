@@ -14,7 +14,7 @@ cmake --preset win32
 cmake --build --preset win32
 
 # The Windows reader that ours is held against, run under Wine.
-export QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/profile_probe.exe"
+export QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/probes/profile_probe.exe"
 export QUILLANE_WINE_RUN="$PWD/scripts/wine-run"
 
 echo "== Linux"

@@ -1,3 +1,4 @@
+// Where Quillane.ini is: beside the running executable.
 #include "config/config_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One section of an INI file read through the profile reader into entries.
 #include "config/section_reader.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A shell folder number turned into its path, or the system's error text.
 #include "folders/folder_path.h"
 
 #include <algorithm>

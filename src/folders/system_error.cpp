@@ -1,3 +1,4 @@
+// The last error captured at once and turned into the system's message.
 #include "folders/system_error.h"
 
 #include <cstring>

@@ -22,7 +22,7 @@ public:
 
     SystemError();
 
-    std::uint32_t Code() const { return ErrorCode; }
+    std::uint32_t GetCode() const { return ErrorCode; }
 
     // The system's text for the error, exactly as the system wrote it, or the
     // empty string where the system has none.

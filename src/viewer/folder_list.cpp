@@ -1,3 +1,4 @@
+// The folder list: a line per configuration entry, in file order.
 #include "viewer/folder_list.h"
 
 #include <cstdlib>

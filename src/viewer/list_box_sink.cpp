@@ -1,3 +1,4 @@
+// The folder list's lines added to the dialog's list box.
 #include "viewer/list_box_sink.h"
 
 void ListBoxSink::AddLine(const std::string& line)

@@ -1,3 +1,4 @@
+// The viewer dialog's procedure: the list filled once, and the ways to close it.
 #include "viewer/viewer_dialog.h"
 
 #include "resources/resource.h"

@@ -1,3 +1,4 @@
+// Running the folder list probe and reading back what it printed.
 #include "support/probe_run.h"
 
 #include <filesystem>
@@ -26,9 +27,7 @@ std::string Unescaped(const std::string& line)
 
 ListRun RunListProbe(const TempDir& folder)
 {
-    const std::string program = folder.PathOf(std::filesystem::path(QUILLANE_PROBE).filename().string());
-    std::error_code error;
-    std::filesystem::copy_file(QUILLANE_PROBE, program, std::filesystem::copy_options::overwrite_existing, error);
+    const std::string program = folder.CopyIn(QUILLANE_PROBE, std::filesystem::path(QUILLANE_PROBE).filename().string());
 
     const ProgramRun run = RunProgram(program);
     ListRun result{std::string(), {}, run.ExitCode};

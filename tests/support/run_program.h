@@ -13,3 +13,6 @@ ProgramRun RunProgram(const std::string& path);
 
 // Runs a command line through the system's shell (sh, or cmd on Windows).
 ProgramRun RunCommand(const std::string& command);
+
+// `text` as one word for the system's shell.
+std::string ShellQuoted(const std::string& text);

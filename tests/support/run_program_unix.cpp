@@ -1,13 +1,21 @@
+// Running programs and commands through the shell, on Linux.
 #include "support/run_program.h"
 
 #include <sys/wait.h>
 
 #include <cstdio>
 
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 ProgramRun RunProgram(const std::string& path)
 {
-    // The test's own temporary paths need no quoting beyond this.
-    return RunCommand("'" + path + "'");
+    return RunCommand(ShellQuoted(path));
 }
 
 ProgramRun RunCommand(const std::string& command)

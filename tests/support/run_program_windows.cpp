@@ -1,11 +1,18 @@
+// Running programs and commands through cmd, on Windows.
 #include "support/run_program.h"
 
 #include <cstdio>
 
+std::string ShellQuoted(const std::string& text)
+{
+    // The tests' own paths hold no quotes for cmd to mistake.
+    return "\"" + text + "\"";
+}
+
 ProgramRun RunProgram(const std::string& path)
 {
     // cmd /c takes the outer quotes off; the inner ones keep the path whole.
-    return RunCommand("\"\"" + path + "\"\"");
+    return RunCommand("\"" + ShellQuoted(path) + "\"");
 }
 
 ProgramRun RunCommand(const std::string& command)

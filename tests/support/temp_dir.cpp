@@ -1,3 +1,4 @@
+// Temporary folders of a test's own, and small file helpers.
 #include "support/temp_dir.h"
 
 #include <atomic>
@@ -48,6 +49,14 @@ std::string TempDir::WriteFile(const std::string& name, const std::string& bytes
 {
     const std::string path = PathOf(name);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+}
+
+std::string TempDir::CopyIn(const std::string& source, const std::string& name) const
+{
+    const std::string path = PathOf(name);
+    std::error_code error;
+    fs::copy_file(source, path, fs::copy_options::overwrite_existing, error);
     return path;
 }
 

@@ -10,13 +10,17 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& Path() const { return Root; }
+    const std::string& GetPath() const { return Root; }
 
     // The full path of `name` inside the directory, in the platform's form.
     std::string PathOf(const std::string& name) const;
 
     // Writes `bytes` to `name` inside the directory and returns its path.
     std::string WriteFile(const std::string& name, const std::string& bytes) const;
+
+    // Copies the file `source` to `name` inside the directory, replacing what
+    // is there, and returns the copy's path.
+    std::string CopyIn(const std::string& source, const std::string& name) const;
 
 private:
     std::string Root;

@@ -1,3 +1,4 @@
+// A test home on Linux: HOME and the XDG variables in a temporary folder.
 #include "support/test_home.h"
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ TestHome::TestHome()
             Data->Unset.emplace_back(name);
         unsetenv(name);
     }
-    setenv("HOME", Data->Root.Path().c_str(), 1);
+    setenv("HOME", Data->Root.GetPath().c_str(), 1);
 }
 
 TestHome::~TestHome()
@@ -50,7 +51,7 @@ std::string TestHome::ExpectedPath(int folder) const
     };
     const auto found = kUnderHome.find(folder);
     return found == kUnderHome.end() ? std::string("(no expected path for this folder)")
-                                     : Data->Root.Path() + found->second;
+                                     : Data->Root.GetPath() + found->second;
 }
 
 int TestHome::MissingFolder() const

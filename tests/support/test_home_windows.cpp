@@ -1,3 +1,4 @@
+// A test home on Windows: the prefix's own folders, as SHGetFolderPathA says.
 #include "support/test_home.h"
 
 #include "support/temp_dir.h"

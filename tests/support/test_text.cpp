@@ -1,3 +1,4 @@
+// Bytes for test files: repeats, UTF-16, noise.
 #include "support/test_text.h"
 
 std::string Repeated(const std::string& text, int times)

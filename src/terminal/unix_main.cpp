@@ -1,0 +1,25 @@
+// quillane on Linux. On a terminal it shows the viewer dialog full-screen;
+// through a pipe or into a file it writes the same list, one line per entry,
+// the key, a TAB and the path or error text, for grep and scripts. It takes
+// no arguments and always exits with 0.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "terminal/terminal_viewer.h"
+#include "viewer/folder_list.h"
+#include "viewer/list_sinks.h"
+
+int main()
+{
+    if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO)) {
+        LineCollector list;
+        FillFolderList(list);
+        RunTerminalViewer(list.GetLines());
+    } else {
+        LineWriter list(stdout);
+        FillFolderList(list);
+    }
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,95 @@
+// The profile reader's rules, which the section reader relies on. On Windows
+// these run against the system's GetPrivateProfileSectionA, on Linux against
+// ours, so the table holds both to the same answers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+#include "support/test_text.h"
+#include "win32_api.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct ProfileCase {
+    const char* Name;
+    std::string File;
+    const char* Section;
+    DWORD Size;
+    std::string Expected; // the bytes written, final NULs included
+    DWORD Returned;
+};
+
+class ProfileReader : public testing::TestWithParam<ProfileCase> {};
+
+TEST_P(ProfileReader, DeliversTheSectionAsWindowsDoes)
+{
+    const ProfileCase& c = GetParam();
+    TempDir dir;
+    // A file name of its own per case: the Windows reader caches files.
+    const std::string path = dir.WriteFile(std::string(c.Name) + ".ini", c.File);
+
+    const char kUntouched = '#';
+    const DWORD kGuard = 16;
+    std::string buffer(c.Size + kGuard, kUntouched);
+    const DWORD returned = GetPrivateProfileSectionA(c.Section, &buffer[0], c.Size, path.c_str());
+
+    EXPECT_EQ(returned, c.Returned);
+    EXPECT_EQ(buffer.substr(0, c.Expected.size()), c.Expected);
+    EXPECT_EQ(buffer.substr(c.Size), std::string(kGuard, kUntouched)) << "written past the size given";
+}
+
+const ProfileCase kCases[] = {
+    {"CrLfLineEnds", "[s]\r\na=1\r\nb=2\r\n", "s", 64, "a=1\0b=2\0\0"s, 8},
+    {"LfLineEnds", "[s]\na=1\nb=2\n", "s", 64, "a=1\0b=2\0\0"s, 8},
+    {"NoFinalLineEnd", "[s]\na=1\nb=2", "s", 64, "a=1\0b=2\0\0"s, 8},
+    {"BlankLinesVanish", "[s]\n\n\na=1\n  \n\r\n\nb=2\n", "s", 64, "a=1\0b=2\0\0"s, 8},
+    {"BlanksTrimmedAroundLineAndEquals", "[s]\n \t a \t= \t1 \t\n", "s", 64, "a=1\0\0"s, 4},
+    {"ControlBlanksTrimmed", "[s]\n\x0b\x0c" "a\x1a=\x1a" "1\x1a\n", "s", 64, "a=1\0\0"s, 4},
+    {"InnerBlanksStay", "[s]\nmy key=my  value\n", "s", 64, "my key=my  value\0\0"s, 17},
+    {"SemicolonLinesSkippedHashLinesKept", "[s]\n;a=1\n  ;b=2\nc=3\n#d=4\n", "s", 64, "c=3\0#d=4\0\0"s, 9},
+    {"LineWithoutEqualsAsItStands", "[s]\njust text\n", "s", 64, "just text\0\0"s, 10},
+    {"EmptyKeyKept", "[s]\n=5\n", "s", 64, "=5\0\0"s, 3},
+    {"LaterEqualsSignsKept", "[s]\nA=B=C\n", "s", 64, "A=B=C\0\0"s, 6},
+    {"QuotesKept", "[s]\na=\"1\"\n'b'='2'\n", "s", 64, "a=\"1\"\0'b'='2'\0\0"s, 14},
+    {"DuplicateKeysAllCome", "[s]\na=1\na=2\n", "s", 64, "a=1\0a=2\0\0"s, 8},
+    {"SectionNamesIgnoreCase", "[QuIlLaNe]\na=1\n", "quillane", 64, "a=1\0\0"s, 4},
+    {"HeaderTrimmedInsideBrackets", "[  s  ]\na=1\n", "s", 64, "a=1\0\0"s, 4},
+    {"RequestedNameNotTrimmed", "[s]\na=1\n", " s ", 64, "\0\0"s, 0},
+    {"OnlyTheFirstSectionOfTheName", "[s]\na=1\n[t]\nb=2\n[S]\nc=3\n", "s", 64, "a=1\0\0"s, 4},
+    {"LinesBeforeAnyHeaderBelongToNone", "a=1\n[s]\nb=2\n", "s", 64, "b=2\0\0"s, 4},
+    {"TextAfterTheClosingBracketIgnored", "[s] trailing\na=1\n", "s", 64, "a=1\0\0"s, 4},
+    {"Utf8ByteOrderMarkSkipped", "\xEF\xBB\xBF[s]\na=1\n", "s", 64, "a=1\0\0"s, 4},
+    {"Utf16ByteOrderMarkReadAsText", Utf16("[s]\r\na=1\r\nb=2\r\n"), "s", 64, "a=1\0b=2\0\0"s, 8},
+    {"MissingSection", "[t]\na=1\n", "s", 64, "\0\0"s, 0},
+    {"EmptySection", "[s]\n[t]\na=1\n", "s", 64, "\0\0"s, 0},
+    {"CutToSizeLessTwo", "[s]\nname1=val1\nname2=\nname3\nname4=val4\n", "s", 24, "name1=val1\0name2=\0name\0\0"s, 22},
+    {"CutRightAfterALine", "[s]\nab=1\ncd=2\n", "s", 7, "ab=1\0\0\0"s, 5},
+    {"SizeTwoHoldsOnlyTheEnd", "[s]\na=1\n", "s", 2, "\0\0"s, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, ProfileReader, testing::ValuesIn(kCases),
+    [](const testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.Name); });
+
+TEST(ProfileReaderFile, MissingFileGivesAnEmptyResultAndFileNotFound)
+{
+    TempDir dir;
+    char buffer[8] = "#######";
+    SetLastError(0);
+    EXPECT_EQ(GetPrivateProfileSectionA("s", buffer, sizeof buffer, dir.PathOf("none.ini").c_str()), 0u);
+    EXPECT_EQ(std::string(buffer, 2), "\0\0"s);
+    // ERROR_FILE_NOT_FOUND and ENOENT are both 2.
+    EXPECT_EQ(GetLastError(), 2u);
+}
+
+TEST(ProfileReaderFile, DirectoryGivesAnEmptyResult)
+{
+    TempDir dir;
+    char buffer[8] = "#######";
+    EXPECT_EQ(GetPrivateProfileSectionA("s", buffer, sizeof buffer, dir.GetPath().c_str()), 0u);
+    EXPECT_EQ(std::string(buffer, 2), "\0\0"s);
+}
+
+} // namespace

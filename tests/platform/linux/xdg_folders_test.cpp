@@ -1,0 +1,198 @@
+// Which directory each folder number means on Linux, after the XDG Base
+// Directory specification and user-dirs.dirs(5).
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "folders/folder_path.h"
+#include "support/temp_dir.h"
+#include "support/test_home.h"
+#include "win32_api.h"
+
+namespace {
+
+class XdgFolders : public testing::Test {
+protected:
+    std::string Home() const { return std::getenv("HOME"); }
+    void WriteUserDirs(const std::string& text) const
+    {
+        std::filesystem::create_directories(Home() + "/.config");
+        Root.WriteFile(Home() + "/.config/user-dirs.dirs", text);
+    }
+
+    TestHome Scope;
+    TempDir Root;
+};
+
+struct PlaceCase {
+    int Folder;
+    const char* UnderHome;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << "folder " << c.Folder; }
+
+class XdgFolderPlace : public XdgFolders, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(XdgFolderPlace, ResolvesBelowHomeAndCreatesTheFolder)
+{
+    const std::string expected = Home() + GetParam().UnderHome;
+    EXPECT_EQ(ResolveFolderPath(GetParam().Folder), expected);
+    EXPECT_TRUE(IsDirectoryPath(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Defaults, XdgFolderPlace,
+    testing::Values(
+        PlaceCase{CSIDL_DESKTOP, "/Desktop"},
+        PlaceCase{CSIDL_DESKTOPDIRECTORY, "/Desktop"},
+        PlaceCase{CSIDL_PERSONAL, "/Documents"},
+        PlaceCase{CSIDL_MYMUSIC, "/Music"},
+        PlaceCase{CSIDL_MYVIDEO, "/Videos"},
+        PlaceCase{CSIDL_MYPICTURES, "/Pictures"},
+        PlaceCase{CSIDL_TEMPLATES, "/Templates"},
+        PlaceCase{CSIDL_APPDATA, "/.config"},
+        PlaceCase{CSIDL_LOCAL_APPDATA, "/.local/share"},
+        PlaceCase{CSIDL_INTERNET_CACHE, "/.cache"},
+        PlaceCase{CSIDL_PROFILE, ""},
+        PlaceCase{CSIDL_FONTS, "/.local/share/fonts"},
+        PlaceCase{CSIDL_PROGRAMS, "/.local/share/applications"},
+        PlaceCase{CSIDL_STARTUP, "/.config/autostart"},
+        PlaceCase{0x105, "/Documents"}, // the high byte holds flags: 0x105 is 5
+        PlaceCase{0x4014, "/.local/share/fonts"}));
+
+TEST_F(XdgFolders, AbsoluteBaseVariablesMoveTheirFoldersRelativeOnesAreIgnored)
+{
+    setenv("XDG_DATA_HOME", Root.PathOf("data/").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    setenv("XDG_CACHE_HOME", "", 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), Root.PathOf("data") + "/fonts");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_APPDATA), Home() + "/.config");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), Home() + "/.cache");
+}
+
+struct UserDirsCase {
+    const char* Name;
+    const char* File;
+    const char* Desktop; // "~" stands for $HOME, "@" for the test's root
+};
+
+void PrintTo(const UserDirsCase& c, std::ostream* out) { *out << c.Name; }
+
+class XdgUserDirs : public XdgFolders, public testing::WithParamInterface<UserDirsCase> {};
+
+TEST_P(XdgUserDirs, MoveTheDesktop)
+{
+    std::string file = GetParam().File;
+    for (std::string::size_type at; (at = file.find('@')) != std::string::npos;)
+        file.replace(at, 1, Root.GetPath());
+    WriteUserDirs(file);
+    std::string expected = GetParam().Desktop;
+    if (expected[0] == '~')
+        expected.replace(0, 1, Home());
+    else if (expected[0] == '@')
+        expected.replace(0, 1, Root.GetPath());
+
+    EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), expected);
+    EXPECT_TRUE(IsDirectoryPath(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, XdgUserDirs,
+    testing::Values(
+        UserDirsCase{"BelowHome", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "~/Schreibtisch"},
+        UserDirsCase{"Absolute", "XDG_DESKTOP_DIR=\"@/elsewhere/desk\"\n", "@/elsewhere/desk"},
+        UserDirsCase{"TrailingSlashDropped", "XDG_DESKTOP_DIR=\"$HOME/Desk/\"\n", "~/Desk"},
+        UserDirsCase{"HomeItself", "XDG_DESKTOP_DIR=\"$HOME/\"\n", "~"},
+        UserDirsCase{"LastAssignmentWins", "XDG_DESKTOP_DIR=\"$HOME/one\"\nXDG_DESKTOP_DIR=\"$HOME/two\"\n", "~/two"},
+        UserDirsCase{"CommentIgnored", "# XDG_DESKTOP_DIR=\"$HOME/no\"\n", "~/Desktop"},
+        UserDirsCase{"OtherFoldersLeaveItAlone", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "~/Desktop"},
+        UserDirsCase{"UnquotedIgnored", "XDG_DESKTOP_DIR=$HOME/bare\n", "~/Desktop"},
+        UserDirsCase{"RelativeIgnored", "XDG_DESKTOP_DIR=\"relative\"\n", "~/Desktop"},
+        UserDirsCase{"Garbage", "\x01\xff\xfe=\"\"\"\n\n=\nXDG_DESKTOP_DIR=\"\n", "~/Desktop"}),
+    [](const testing::TestParamInfo<UserDirsCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(XdgFolders, UserDirsAreReadFromTheConfigHome)
+{
+    setenv("XDG_CONFIG_HOME", Root.PathOf("conf").c_str(), 1);
+    std::filesystem::create_directories(Root.PathOf("conf"));
+    Root.WriteFile("conf/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_MYMUSIC), Home() + "/Tunes");
+}
+
+struct FailureCase {
+    int Folder;
+    const char* Text;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << "folder " << c.Folder; }
+
+class XdgFolderFailure : public XdgFolders, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(XdgFolderFailure, GivesTheCLibrarysText)
+{
+    EXPECT_EQ(ResolveFolderPath(GetParam().Folder), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, XdgFolderFailure,
+    testing::Values(
+        FailureCase{CSIDL_INTERNET, "Operation not supported"},   // virtual folders
+        FailureCase{CSIDL_PRINTERS, "Operation not supported"},
+        FailureCase{CSIDL_BITBUCKET, "Operation not supported"},
+        FailureCase{CSIDL_CONNECTIONS, "Operation not supported"},
+        FailureCase{0x24, "Operation not supported"},              // the Windows folder
+        FailureCase{0x0c, "Invalid argument"},                     // numbers Windows leaves out
+        FailureCase{0x32, "Invalid argument"},
+        FailureCase{0x3c, "Invalid argument"},
+        FailureCase{0x80, "Invalid argument"},
+        FailureCase{999, "Invalid argument"},
+        FailureCase{-1, "Invalid argument"}));
+
+TEST_F(XdgFolders, AFolderThatCantBeCreatedGivesTheReason)
+{
+    Root.WriteFile(Home() + "/.local", "a file where a folder should be");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), "Not a directory");
+}
+
+TEST_F(XdgFolders, TwoFailuresInARowEachGiveTheirOwnText)
+{
+    Root.WriteFile(Home() + "/.local", "a file where a folder should be");
+    EXPECT_EQ(ResolveFolderPath(999), "Invalid argument");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), "Not a directory");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET), "Operation not supported");
+}
+
+TEST_F(XdgFolders, APathLongerThanMaxPathFailsAndCreatesNothing)
+{
+    const std::string longHome = Root.PathOf(std::string(MAX_PATH - Root.GetPath().size() - 9, 'h'));
+    setenv("HOME", longHome.c_str(), 1);
+    // HOME itself still fits with its NUL; HOME/Desktop doesn't.
+    ASSERT_LT(longHome.size(), MAX_PATH);
+    ASSERT_GE(longHome.size() + 8, MAX_PATH);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), "File name too long");
+    EXPECT_FALSE(PathExists(longHome));
+}
+
+TEST_F(XdgFolders, WithoutAnAbsoluteHomeThePasswordDatabaseSaysWhereHomeIs)
+{
+    const passwd* const entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    // Only the home itself is asked for: it exists, so nothing is created.
+    unsetenv("HOME");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_PROFILE), entry->pw_dir);
+    setenv("HOME", "", 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_PROFILE), entry->pw_dir);
+    // A relative home would depend on where the program starts.
+    setenv("HOME", "relative/home", 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_PROFILE), entry->pw_dir);
+    EXPECT_FALSE(PathExists("relative"));
+}
+
+TEST_F(XdgFolders, MachineWideDataIsUsrShare)
+{
+    EXPECT_EQ(ResolveFolderPath(CSIDL_COMMON_APPDATA), "/usr/share");
+}
+
+} // namespace

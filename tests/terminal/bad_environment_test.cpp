@@ -1,0 +1,134 @@
+// quillane through a pipe in a hostile environment: a home that is missing,
+// relative, unwritable or too long, a user-dirs.dirs of garbage, and a
+// Quillane.ini that can't be read. Each row says what the list must show.
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// Runs quillane, copied into `folder`, with `environment` before it (as
+// env(1) takes it), as root's unprivileged stand-in when `unprivileged`.
+ProgramRun RunQuillane(const TempDir& folder, const std::string& environment, bool unprivileged = false)
+{
+    folder.CopyIn(QUILLANE_PROGRAM, "quillane");
+    // Root reads and writes anything; the rows about permissions need a user
+    // for whom they count.
+    const std::string user = unprivileged && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const std::string command = "cd " + ShellQuoted(folder.GetPath()) + " && " + user + "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME "
+                                + "-u XDG_CACHE_HOME " + environment + " ./quillane";
+    return RunCommand(command);
+}
+
+std::string PasswordHome(bool unprivileged)
+{
+    const passwd* const entry = getpwuid(unprivileged && geteuid() == 0 ? 65534 : getuid());
+    return entry != nullptr ? entry->pw_dir : "(no entry)";
+}
+
+class BadEnvironment : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Readable and enterable by the unprivileged user too.
+        chmod(Folder.GetPath().c_str(), 0755);
+    }
+    TempDir Folder;
+};
+
+TEST_F(BadEnvironment, WithoutAnAbsoluteHomeTheProfileIsThePasswordDatabasesHome)
+{
+    Folder.WriteFile("Quillane.ini", "[Quillane]\nProfile=40\n");
+    for (const char* home : {"-u HOME", "HOME=", "HOME=relative/home"}) {
+        const ProgramRun run = RunQuillane(Folder, home);
+        EXPECT_EQ(run.Output, "Profile\t" + PasswordHome(false) + "\n") << home;
+        EXPECT_EQ(run.ExitCode, 0);
+    }
+    EXPECT_FALSE(PathExists(Folder.PathOf("relative"))) << "nothing made relative to where it started";
+}
+
+TEST_F(BadEnvironment, AnUnwritableHomeGivesPermissionDenied)
+{
+    const std::string home = Folder.PathOf("home");
+    std::filesystem::create_directory(home);
+    chmod(home.c_str(), 0555);
+    Folder.WriteFile("Quillane.ini", "[Quillane]\nFonts=20\nProfile=40\n");
+    const ProgramRun run = RunQuillane(Folder, "HOME=" + home, true);
+    EXPECT_EQ(run.Output, "Fonts\tPermission denied\nProfile\t" + home + "\n");
+    EXPECT_EQ(run.ExitCode, 0);
+}
+
+TEST_F(BadEnvironment, AHomeTooLongForThePathBufferGivesFileNameTooLong)
+{
+    const std::string home = Folder.PathOf(std::string(253 - Folder.GetPath().size(), 'h'));
+    Folder.WriteFile("Quillane.ini", "[Quillane]\nDesktop=0\nProfile=40\n");
+    const ProgramRun run = RunQuillane(Folder, "HOME=" + home);
+    // The home, 254 bytes, fits with its NUL and is made; its Desktop doesn't.
+    EXPECT_EQ(run.Output, "Desktop\tFile name too long\nProfile\t" + home + "\n");
+    EXPECT_FALSE(PathExists(home + "/Desktop"));
+}
+
+TEST_F(BadEnvironment, AUserDirsFileOfGarbageLeavesTheDefaults)
+{
+    const std::string home = Folder.PathOf("home");
+    std::filesystem::create_directories(home + "/.config");
+    Folder.WriteFile("home/.config/user-dirs.dirs", "\x7f\x45\x4c\x46\x01\xff\x00XDG_DESKTOP_DIR=\"\n\"$HOME\x00/x\"\n"
+                                                    "XDG_DESKTOP_DIR=$HOME/bare\nXDG_DESKTOP_DIR=\"~/tilde\"\n");
+    Folder.WriteFile("Quillane.ini", "[Quillane]\nDesktop=0\n");
+    const ProgramRun run = RunQuillane(Folder, "HOME=" + home);
+    EXPECT_EQ(run.Output, "Desktop\t" + home + "/Desktop\n");
+}
+
+TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)
+{
+    // Unreadable for the user, a link to nowhere: found, but nothing to list.
+    const std::string ini = Folder.WriteFile("Quillane.ini", "[Quillane]\nProfile=40\n");
+    chmod(ini.c_str(), 0);
+    const ProgramRun unreadable = RunQuillane(Folder, "HOME=" + Folder.GetPath(), true);
+    EXPECT_EQ(unreadable.Output, "");
+    EXPECT_EQ(unreadable.ExitCode, 0);
+
+    std::filesystem::remove(ini);
+    std::filesystem::create_symlink(Folder.PathOf("nowhere.ini"), ini);
+    const ProgramRun dangling = RunQuillane(Folder, "HOME=" + Folder.GetPath());
+    EXPECT_EQ(dangling.Output, "");
+    EXPECT_EQ(dangling.ExitCode, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QuillaneUnderValgrind, TheShippedListIsCleanUnderMemcheck)
+{
+#ifdef QUILLANE_SANITIZED
+    GTEST_SKIP() << "a sanitizer build can't run under valgrind; the plain build runs this";
+#endif
+    TempDir folder;
+    folder.CopyIn(QUILLANE_PROGRAM, "quillane");
+    folder.CopyIn(QUILLANE_DEFAULT_INI, "Quillane.ini");
+    std::filesystem::create_directory(folder.PathOf("home"));
+    const std::string log = folder.PathOf("valgrind.log");
+    const std::string command = "cd '" + folder.GetPath() + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME "
+                                + "HOME='" + folder.PathOf("home") + "' valgrind --quiet --error-exitcode=99 "
+                                + "--leak-check=full --errors-for-leak-kinds=definite,indirect --log-file='" + log
+                                + "' ./quillane > lines.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(log);
+    EXPECT_EQ(ReadWholeFile(log), "");
+    // One line per entry of the shipped file, 56 of them.
+    const std::string lines = ReadWholeFile(folder.PathOf("lines.txt"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 56);
+}
+
+} // namespace

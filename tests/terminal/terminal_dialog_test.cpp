@@ -1,0 +1,179 @@
+// The terminal dialog's keys, clicks and resizes, as tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "terminal/terminal_dialog.h"
+
+namespace {
+
+std::vector<std::string> NumberedLines(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back("Line" + std::to_string(i) + "\t/home/" + std::to_string(i));
+    return lines;
+}
+
+// 80 by 24: the list shows 18 lines (20 rows less its border).
+const int kColumns = 80;
+const int kRows = 24;
+const int kShown = 18;
+
+TEST(TerminalDialog, StartsWithTheFocusOnOkAndNothingSelected)
+{
+    const TerminalDialog dialog(NumberedLines(3), kColumns, kRows);
+    EXPECT_EQ(dialog.GetFocus(), ViewerFocus::OkButton);
+    EXPECT_EQ(dialog.GetSelection(), -1);
+    EXPECT_FALSE(dialog.HasEnded());
+    EXPECT_EQ(dialog.GetTextArea().Height, kShown);
+}
+
+struct EndCase {
+    const char* Name;
+    std::vector<ViewerKey> Keys;
+    bool Ended;
+    int Result;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.Name; }
+
+class TerminalDialogEnd : public testing::TestWithParam<EndCase> {};
+
+TEST_P(TerminalDialogEnd, EndsAsTheWindowsDialogDoes)
+{
+    TerminalDialog dialog(NumberedLines(3), kColumns, kRows);
+    for (const ViewerKey key : GetParam().Keys)
+        dialog.Press(key);
+    EXPECT_EQ(dialog.HasEnded(), GetParam().Ended);
+    if (GetParam().Ended) {
+        EXPECT_EQ(dialog.GetResult(), GetParam().Result);
+    }
+}
+
+using K = ViewerKey;
+INSTANTIATE_TEST_SUITE_P(Keys, TerminalDialogEnd,
+    testing::Values(
+        EndCase{"EnterOnOk", {K::Enter}, true, 1},
+        EndCase{"EnterInTheList", {K::Tab, K::Down, K::Enter}, true, 1},
+        EndCase{"SpaceOnOk", {K::Space}, true, 1},
+        EndCase{"SpaceInTheListDoesNothing", {K::Tab, K::Space}, false, 0},
+        EndCase{"Escape", {K::Escape}, true, 0},
+        EndCase{"EscapeInTheList", {K::Tab, K::Escape}, true, 0},
+        EndCase{"FirstEndCounts", {K::Escape, K::Enter}, true, 0},
+        EndCase{"OtherKeysDoNothing", {K::Other, K::Down, K::Up}, false, 0}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.Name); });
+
+TEST(TerminalDialog, TabAndBackTabMoveTheFocusBetweenButtonAndList)
+{
+    TerminalDialog dialog(NumberedLines(3), kColumns, kRows);
+    dialog.Press(ViewerKey::Tab);
+    EXPECT_EQ(dialog.GetFocus(), ViewerFocus::List);
+    dialog.Press(ViewerKey::Tab);
+    EXPECT_EQ(dialog.GetFocus(), ViewerFocus::OkButton);
+    dialog.Press(ViewerKey::BackTab);
+    EXPECT_EQ(dialog.GetFocus(), ViewerFocus::List);
+    dialog.Press(ViewerKey::BackTab);
+    EXPECT_EQ(dialog.GetFocus(), ViewerFocus::OkButton);
+}
+
+struct MoveCase {
+    const char* Name;
+    std::vector<ViewerKey> Keys; // pressed with the focus in the list
+    int Selection;
+    int FirstVisible;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.Name; }
+
+class TerminalDialogList : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(TerminalDialogList, KeysMoveTheSelectionAndScrollToKeepItShown)
+{
+    TerminalDialog dialog(NumberedLines(100), kColumns, kRows);
+    dialog.Press(ViewerKey::Tab);
+    for (const ViewerKey key : GetParam().Keys)
+        dialog.Press(key);
+    EXPECT_EQ(dialog.GetSelection(), GetParam().Selection);
+    EXPECT_EQ(dialog.GetFirstVisible(), GetParam().FirstVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TerminalDialogList,
+    testing::Values(
+        MoveCase{"DownSelectsTheFirst", {K::Down}, 0, 0},
+        MoveCase{"UpSelectsTheFirst", {K::Up}, 0, 0},
+        MoveCase{"DownDown", {K::Down, K::Down}, 1, 0},
+        MoveCase{"UpStopsAtTheTop", {K::Down, K::Up, K::Up}, 0, 0},
+        MoveCase{"DownPastTheLastShownScrollsOne", std::vector<K>(kShown + 1, K::Down), kShown, 1},
+        MoveCase{"PageDownMovesAPageLessOne", {K::Down, K::PageDown}, kShown - 1, 0},
+        MoveCase{"PageDownTwiceScrolls", {K::Down, K::PageDown, K::PageDown}, 2 * (kShown - 1), kShown - 1},
+        MoveCase{"PageUpFromTheMiddle", {K::End, K::PageUp}, 99 - (kShown - 1), 99 - (kShown - 1)},
+        MoveCase{"EndShowsTheLastLines", {K::End}, 99, 100 - kShown},
+        MoveCase{"EndStopsAtTheLast", {K::End, K::Down, K::PageDown}, 99, 100 - kShown},
+        MoveCase{"HomeAfterEnd", {K::End, K::Home}, 0, 0}),
+    [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.Name); });
+
+TEST(TerminalDialog, ListKeysDoNothingWhileTheButtonHasTheFocus)
+{
+    TerminalDialog dialog(NumberedLines(100), kColumns, kRows);
+    for (const ViewerKey key : {K::Down, K::PageDown, K::End})
+        dialog.Press(key);
+    EXPECT_EQ(dialog.GetSelection(), -1);
+    EXPECT_EQ(dialog.GetFirstVisible(), 0);
+}
+
+TEST(TerminalDialog, AClickInTheListSelectsTheLineAndNothingElse)
+{
+    TerminalDialog dialog(NumberedLines(5), kColumns, kRows);
+    const CellRect area = dialog.GetTextArea();
+    dialog.Click(area.Left + 3, area.Top + 2);
+    EXPECT_EQ(dialog.GetSelection(), 2);
+    EXPECT_FALSE(dialog.HasEnded());
+    EXPECT_EQ(dialog.GetFocus(), ViewerFocus::OkButton);
+    dialog.Click(area.Left + 3, area.Top + 2); // the second click of a double click
+    EXPECT_EQ(dialog.GetSelection(), 2);
+    EXPECT_FALSE(dialog.HasEnded());
+    dialog.Click(area.Left, area.Top + 10); // below the last line
+    EXPECT_EQ(dialog.GetSelection(), 2);
+}
+
+TEST(TerminalDialog, AClickOnOkEndsItWithOne)
+{
+    TerminalDialog dialog(NumberedLines(5), kColumns, kRows);
+    const CellRect& button = dialog.GetLayout().Button;
+    dialog.Click(button.Left + button.Width - 1, button.Top);
+    EXPECT_TRUE(dialog.HasEnded());
+    EXPECT_EQ(dialog.GetResult(), 1);
+}
+
+TEST(TerminalDialog, ResizeKeepsTheSelectionShownAndNoRowsEmptyBelowTheEnd)
+{
+    TerminalDialog dialog(NumberedLines(100), kColumns, kRows);
+    dialog.Press(ViewerKey::Tab);
+    dialog.Press(ViewerKey::End);
+    dialog.Resize(132, 46); // 42 rows, 40 shown
+    EXPECT_EQ(dialog.GetSelection(), 99);
+    EXPECT_EQ(dialog.GetFirstVisible(), 60);
+    dialog.Press(ViewerKey::Home);
+    dialog.Resize(80, 10); // 4 shown
+    EXPECT_EQ(dialog.GetFirstVisible(), 0);
+    dialog.Press(ViewerKey::PageDown);
+    dialog.Press(ViewerKey::PageDown);
+    dialog.Resize(80, 8); // 2 shown
+    EXPECT_EQ(dialog.GetVisibleRows().size(), 2u);
+    EXPECT_EQ(dialog.GetVisibleRows()[1].substr(0, 5), "Line" + std::to_string(dialog.GetSelection()));
+}
+
+TEST(TerminalDialog, VisibleRowsAreExpandedAndClippedToTheList)
+{
+    std::vector<std::string> lines = {"Fonts\t/usr/share/fonts", std::string(200, 'x')};
+    const TerminalDialog dialog(lines, kColumns, kRows);
+    const std::vector<std::string> rows = dialog.GetVisibleRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "Fonts" + std::string(kFirstTabStop - 5, ' ') + "/usr/share/fonts");
+    EXPECT_EQ(rows[1], std::string(static_cast<std::size_t>(dialog.GetTextArea().Width), 'x'));
+    EXPECT_FALSE(dialog.IsScrollable());
+}
+
+} // namespace
