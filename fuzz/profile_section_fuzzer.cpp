@@ -4,16 +4,20 @@
 // the file's bytes. Beyond not crashing, it checks what callers rely on: the
 // result ends in two NULs inside the size, nothing is written past the size,
 // the return value matches what was written, every line is one the section
-// could hold, and a cut result is the start of the whole one.
+// could hold, and a cut result is the start of the whole one. The streaming
+// reader, fed the file in pieces of sizes drawn from the input, must give
+// what the plain rules over the whole file give.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "profile_reference.h"
 #include "profile_text.h"
 #include "win32_api.h"
 #include "fuzz_check.h"
@@ -103,6 +107,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (equals != std::string::npos)
             Check(file.find(line.substr(equals + 1)) != std::string::npos, "a value the file doesn't hold");
     }
+
+    // Fed in pieces, the reader gives what the whole-file rules give, as far
+    // as a caller can see it: up to one character past the size.
+    SectionCollector collector(section, bufferSize);
+    std::uint32_t seed = static_cast<std::uint32_t>(size * 2654435761u);
+    for (std::size_t at = 0; at < file.size();) {
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t piece = 1 + (seed >> 16) % 97;
+        if (!collector.Feed(file.data() + at, std::min(piece, file.size() - at)))
+            break;
+        at += piece;
+    }
+    collector.Finish();
+    const std::string reference = ReferenceSectionLines(ReferenceDecode(file), section, bufferSize);
+    Check(collector.GetLines() == reference.substr(0, std::size_t{bufferSize} + 1),
+          "the streaming reader differs from the whole-file rules");
 
     // A cut result is the beginning of the whole one.
     std::vector<char> whole(65536, '\0');

@@ -24,12 +24,14 @@ bool LocateConfigFile(std::string& path)
 {
     char executable[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, executable, MAX_PATH);
-    // A path that didn't fit comes back cut, and before Windows Vista without a
-    // terminating NUL, so only the characters the call reports are taken.
-    char* const end = executable + std::min<DWORD>(length, MAX_PATH);
-    path = ConfigFileBesideExecutable(std::string(executable, std::find(executable, end, '\0')));
-    if (length == 0)
+    // A path that doesn't fit comes back cut, the return then being the
+    // buffer's size (and before Windows Vista without a terminating NUL). A
+    // configuration path made from the cut text would name another folder's
+    // file, so that counts as a failed call, as a return of 0 does.
+    path.clear();
+    if (length == 0 || length >= MAX_PATH)
         return false;
+    path = ConfigFileBesideExecutable(std::string(executable, std::find(executable, executable + length, '\0')));
 
     WIN32_FIND_DATAA found;
     const HANDLE search = FindFirstFileA(path.c_str(), &found);

@@ -9,5 +9,6 @@
 std::string ConfigFileBesideExecutable(const std::string& executablePath);
 
 // Fills `path` with the configuration path beside the running executable and
-// tells whether a file exists there.
+// tells whether a file exists there. Where the executable's own path can't be
+// had whole, `path` is left empty and the result is false.
 bool LocateConfigFile(std::string& path);

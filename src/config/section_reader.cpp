@@ -28,21 +28,28 @@ SectionReader::SectionReader(std::string fileName, std::string sectionName)
 {
 }
 
+void AppendSectionLines(const char* buffer, std::size_t size, std::deque<SectionEntry>& entries)
+{
+    // A run of NUL-terminated lines ended by an empty one. The walk stays
+    // within the `size` characters the reader was given, whatever it left
+    // there, and never steps past their end.
+    const char* const end = buffer + size;
+    for (const char* line = buffer; line != end && *line != '\0';) {
+        const char* const lineEnd = std::find(line, end, '\0');
+        entries.push_back(SectionEntry(std::string(line, lineEnd)));
+        if (lineEnd == end)
+            break;
+        line = lineEnd + 1;
+    }
+}
+
 const SectionEntry* SectionReader::ReadSection()
 {
     // A read that writes nothing must still leave an empty result.
     std::memset(Buffer, 0, 4);
     GetPrivateProfileSectionA(SectionName.c_str(), Buffer, ReadSize, FileName.c_str());
 
-    // The result is a run of NUL-terminated lines ended by an empty one. The
-    // walk also stops at the buffer's end, whatever the reader left there.
-    const char* const end = Buffer + BufferSize;
-    const char* line = Buffer;
-    while (line < end && *line != '\0') {
-        const char* const lineEnd = std::find(line, end, '\0');
-        Entries.push_back(SectionEntry(std::string(line, lineEnd)));
-        line = lineEnd + 1;
-    }
+    AppendSectionLines(Buffer, ReadSize, Entries);
     return Front();
 }
 

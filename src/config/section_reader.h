@@ -2,6 +2,7 @@
 // platform's profile reader.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 
@@ -22,6 +23,10 @@ private:
     std::string Key;
     std::string Value;
 };
+
+// Appends an entry for each line of a profile reader's result: NUL-terminated
+// lines up to an empty one, or up to the end of the `size` characters.
+void AppendSectionLines(const char* buffer, std::size_t size, std::deque<SectionEntry>& entries);
 
 class SectionReader {
 public:

@@ -8,6 +8,8 @@ TerminalDialog::TerminalDialog(std::vector<std::string> lines, int columns, int 
     : Lines(std::move(lines))
     , Places(LayoutViewer(columns, rows))
 {
+    for (std::string& line : Lines)
+        line = ToTerminalText(line);
 }
 
 void TerminalDialog::Resize(int columns, int rows)
@@ -112,20 +114,39 @@ void TerminalDialog::Press(ViewerKey key)
     }
 }
 
-void TerminalDialog::Click(int column, int row)
+bool TerminalDialog::IsOnButton(int column, int row) const
+{
+    const CellRect& button = Places.Button;
+    return row == button.Top && column >= button.Left && column < button.Left + button.Width;
+}
+
+void TerminalDialog::MouseDown(int column, int row)
 {
     if (Finished)
         return;
-    const CellRect& button = Places.Button;
-    if (row == button.Top && column >= button.Left && column < button.Left + button.Width) {
-        End(kOk);
+    // A push button takes the focus and waits for the release; a press in
+    // the list gives it the focus and selects the line under the pointer.
+    if (IsOnButton(column, row)) {
+        Focused = ViewerFocus::OkButton;
+        ButtonHeld = true;
         return;
     }
-    // A click on a line of the list selects it; that is all it does.
     const CellRect area = GetTextArea();
     if (column >= area.Left && column < area.Left + area.Width && row >= area.Top && row < area.Top + area.Height) {
+        Focused = ViewerFocus::List;
         const int line = Top + row - area.Top;
         if (line < static_cast<int>(Lines.size()))
             Selected = line;
     }
+}
+
+void TerminalDialog::MouseUp(int column, int row)
+{
+    if (Finished)
+        return;
+    // The button fires only when the press and the release were both on it.
+    const bool fire = ButtonHeld && IsOnButton(column, row);
+    ButtonHeld = false;
+    if (fire)
+        End(kOk);
 }

@@ -24,8 +24,9 @@ public:
 
     void Resize(int columns, int rows);
     void Press(ViewerKey key);
-    // A mouse click, or the second click of a double click, at a cell.
-    void Click(int column, int row);
+    // The mouse button pressed, and released, at a cell.
+    void MouseDown(int column, int row);
+    void MouseUp(int column, int row);
 
     bool HasEnded() const { return Finished; }
     int GetResult() const { return Outcome; }
@@ -33,6 +34,7 @@ public:
     int GetSelection() const { return Selected; } // -1: nothing selected yet
     int GetFirstVisible() const { return Top; }
     const ViewerLayout& GetLayout() const { return Places; }
+    bool IsButtonHeld() const { return ButtonHeld; }
     int GetLineCount() const { return static_cast<int>(Lines.size()); }
 
     // The list's text area: the list inside its border, less the column of
@@ -45,6 +47,7 @@ public:
 
 private:
     int GetVisibleCount() const;
+    bool IsOnButton(int column, int row) const;
     void MoveSelection(int to);
     void End(int result);
 
@@ -53,6 +56,7 @@ private:
     ViewerFocus Focused = ViewerFocus::OkButton;
     int Selected = -1;
     int Top = 0;
+    bool ButtonHeld = false;
     bool Finished = false;
     int Outcome = kCancel;
 };

@@ -62,7 +62,7 @@ void DrawDialog(const TerminalDialog& dialog)
         mvaddstr(area.Top + i, area.Left, rows[static_cast<std::size_t>(i)].c_str());
         if (selected) {
             // The highlight spans the row, as in a list box.
-            const int shown = CharacterCount(rows[static_cast<std::size_t>(i)]);
+            const int shown = DisplayWidth(rows[static_cast<std::size_t>(i)]);
             if (shown < area.Width)
                 hline(' ', area.Width - shown);
         }

@@ -2,6 +2,7 @@
 #include "terminal/terminal_session.h"
 
 #include <poll.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -29,12 +30,26 @@ void CatchStopSignals()
         sigaction(signal, &action, nullptr);
 }
 
+// A dialog needs a terminal that can put the cursor anywhere: TERM=dumb (an
+// editor's shell, some IDE consoles) has a terminfo entry that ncurses
+// accepts, yet drawing on it would only scroll spaces and frame characters.
+bool CanAddressTheCursor()
+{
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+        return false;
+    const char* const cursorAddress = tigetstr("cup");
+    const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    return addressable;
+}
+
 } // namespace
 
 TerminalSession::TerminalSession()
 {
     std::setlocale(LC_ALL, "");
-    Screen = newterm(nullptr, stdout, stdin);
+    Screen = CanAddressTheCursor() ? newterm(nullptr, stdout, stdin) : nullptr;
     if (Screen == nullptr)
         return;
     CatchStopSignals();
@@ -46,8 +61,10 @@ TerminalSession::TerminalSession()
     set_escdelay(25);
     // Wakes up now and then to see whether a signal asked it to stop.
     timeout(100);
-    mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_PRESSED, nullptr);
-    mouseinterval(200);
+    // Presses and releases as they come, not folded into clicks: a button
+    // fires on a release over it after a press on it.
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
+    mouseinterval(0);
 }
 
 TerminalSession::~TerminalSession()

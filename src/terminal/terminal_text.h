@@ -1,5 +1,6 @@
-// How a list line is laid out in the list's columns: tab stops, clipping and
-// the width of text on a terminal. Free of any terminal library.
+// How a list line is laid out in the list's columns: what a terminal can
+// show of it, its width in cells, tab stops and clipping. Free of any
+// terminal library.
 #pragma once
 
 #include <string>
@@ -11,12 +12,21 @@
 constexpr int kFirstTabStop = (150 + kDialogUnitsPerColumn / 2) / kDialogUnitsPerColumn;  // 38
 constexpr int kSecondTabStop = (300 + kDialogUnitsPerColumn / 2) / kDialogUnitsPerColumn; // 75
 
-// The line with each TAB replaced by spaces up to the next tab stop past the
-// text before it. Past the last stop a TAB is one space.
-std::string ExpandTabs(const std::string& line);
+// The line as the terminal can show it, in cells it can count: every byte
+// that isn't part of valid UTF-8, and every character the locale calls
+// unprintable (control characters among them, which a terminal library
+// would draw as two-cell ^A), becomes one placeholder cell: U+FFFD in a
+// UTF-8 locale, "?" in any other. TABs stay, for ExpandTabs.
+std::string ToTerminalText(const std::string& line);
 
-// The first `width` characters of UTF-8 `text`, never a character cut in two.
+// How many cells terminal text takes: wide characters two, combining ones
+// none, the rest one.
+int DisplayWidth(const std::string& text);
+
+// The terminal text with each TAB replaced by spaces up to the next tab stop
+// past the text before it. Past the last stop a TAB is one space.
+std::string ExpandTabs(const std::string& text);
+
+// As much of the terminal text as fits in `width` cells, never a character
+// cut in two: a wide character that would overhang the edge is left out.
 std::string ClipToWidth(const std::string& text, int width);
-
-// How many characters UTF-8 `text` shows.
-int CharacterCount(const std::string& text);

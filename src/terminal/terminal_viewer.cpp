@@ -60,8 +60,12 @@ int RunTerminalViewer(const std::vector<std::string>& lines)
         }
         if (ch == KEY_MOUSE) {
             MEVENT event;
-            if (getmouse(&event) == OK)
-                dialog.Click(event.x, event.y);
+            if (getmouse(&event) != OK)
+                continue;
+            if (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
+                dialog.MouseDown(event.x, event.y);
+            if (event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED))
+                dialog.MouseUp(event.x, event.y);
             continue;
         }
         dialog.Press(KeyOf(ch));

@@ -4,6 +4,7 @@
 // no arguments and always exits with 0.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include "terminal/terminal_viewer.h"
@@ -12,6 +13,10 @@
 
 int main()
 {
+    // A reader that goes away (quillane | head -1) is no failure of the
+    // listing: without this SIGPIPE would end the program with 141. The
+    // write fails instead, the rest is not written, and the exit code is 0.
+    std::signal(SIGPIPE, SIG_IGN);
     if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO)) {
         LineCollector list;
         FillFolderList(list);

@@ -3,6 +3,10 @@
 
 void LineWriter::AddLine(const std::string& line)
 {
+    // Once a write has failed (the pipe's reader has gone, the disk is
+    // full), the rest would fail too: the lines after it go nowhere.
+    if (std::ferror(Out))
+        return;
     std::fwrite(line.data(), 1, line.size(), Out);
     std::fputc('\n', Out);
 }

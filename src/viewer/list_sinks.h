@@ -18,7 +18,8 @@ private:
     std::vector<std::string> Lines;
 };
 
-// Writes each line to `out` followed by a line feed, for pipes and files.
+// Writes each line to `out` followed by a line feed, for pipes and files;
+// after a failed write it writes nothing more.
 class LineWriter : public FolderListSink {
 public:
     explicit LineWriter(std::FILE* out)

@@ -123,29 +123,76 @@ TEST(TerminalDialog, ListKeysDoNothingWhileTheButtonHasTheFocus)
     EXPECT_EQ(dialog.GetFirstVisible(), 0);
 }
 
-TEST(TerminalDialog, AClickInTheListSelectsTheLineAndNothingElse)
+enum class Place { ThirdLine, BelowTheLines, OkButton, Outside };
+enum class Button { Down, Up };
+
+struct MouseEvent {
+    Button Action;
+    Place Where;
+};
+
+struct MouseCase {
+    const char* Name;
+    std::vector<MouseEvent> Events;
+    bool Ended;
+    ViewerFocus Focus;
+    int Selection;
+};
+
+void PrintTo(const MouseCase& c, std::ostream* out) { *out << c.Name; }
+
+class TerminalDialogMouse : public testing::TestWithParam<MouseCase> {};
+
+TEST_P(TerminalDialogMouse, ActsAsTheListBoxAndPushButtonDo)
 {
     TerminalDialog dialog(NumberedLines(5), kColumns, kRows);
     const CellRect area = dialog.GetTextArea();
-    dialog.Click(area.Left + 3, area.Top + 2);
-    EXPECT_EQ(dialog.GetSelection(), 2);
-    EXPECT_FALSE(dialog.HasEnded());
-    EXPECT_EQ(dialog.GetFocus(), ViewerFocus::OkButton);
-    dialog.Click(area.Left + 3, area.Top + 2); // the second click of a double click
-    EXPECT_EQ(dialog.GetSelection(), 2);
-    EXPECT_FALSE(dialog.HasEnded());
-    dialog.Click(area.Left, area.Top + 10); // below the last line
-    EXPECT_EQ(dialog.GetSelection(), 2);
+    const CellRect& button = dialog.GetLayout().Button;
+    for (const MouseEvent& event : GetParam().Events) {
+        int column = 0;
+        int row = 0;
+        switch (event.Where) {
+        case Place::ThirdLine: column = area.Left + 3, row = area.Top + 2; break;
+        case Place::BelowTheLines: column = area.Left, row = area.Top + 10; break;
+        case Place::OkButton: column = button.Left + button.Width - 1, row = button.Top; break;
+        case Place::Outside: column = button.Left + button.Width + 3, row = button.Top; break;
+        }
+        if (event.Action == Button::Down)
+            dialog.MouseDown(column, row);
+        else
+            dialog.MouseUp(column, row);
+    }
+    EXPECT_EQ(dialog.HasEnded(), GetParam().Ended);
+    if (GetParam().Ended) {
+        EXPECT_EQ(dialog.GetResult(), 1);
+    }
+    EXPECT_EQ(dialog.GetFocus(), GetParam().Focus);
+    EXPECT_EQ(dialog.GetSelection(), GetParam().Selection);
 }
 
-TEST(TerminalDialog, AClickOnOkEndsItWithOne)
-{
-    TerminalDialog dialog(NumberedLines(5), kColumns, kRows);
-    const CellRect& button = dialog.GetLayout().Button;
-    dialog.Click(button.Left + button.Width - 1, button.Top);
-    EXPECT_TRUE(dialog.HasEnded());
-    EXPECT_EQ(dialog.GetResult(), 1);
-}
+using B = Button;
+using P = Place;
+INSTANTIATE_TEST_SUITE_P(Events, TerminalDialogMouse,
+    testing::Values(
+        MouseCase{"ClickInTheListSelectsAndFocusesIt", {{B::Down, P::ThirdLine}, {B::Up, P::ThirdLine}}, false,
+                  ViewerFocus::List, 2},
+        MouseCase{"PressInTheListIsEnough", {{B::Down, P::ThirdLine}}, false, ViewerFocus::List, 2},
+        MouseCase{"DoubleClickInTheListOnlySelects",
+                  {{B::Down, P::ThirdLine}, {B::Up, P::ThirdLine}, {B::Down, P::ThirdLine}, {B::Up, P::ThirdLine}},
+                  false, ViewerFocus::List, 2},
+        MouseCase{"ClickBelowTheLinesKeepsTheSelection",
+                  {{B::Down, P::ThirdLine}, {B::Up, P::ThirdLine}, {B::Down, P::BelowTheLines},
+                   {B::Up, P::BelowTheLines}},
+                  false, ViewerFocus::List, 2},
+        MouseCase{"ClickOnOkEndsIt", {{B::Down, P::OkButton}, {B::Up, P::OkButton}}, true, ViewerFocus::OkButton, -1},
+        MouseCase{"PressOnOkAloneWaitsForTheRelease", {{B::Down, P::OkButton}}, false, ViewerFocus::OkButton, -1},
+        MouseCase{"PressOnOkReleaseOutsideDoesNothing", {{B::Down, P::OkButton}, {B::Up, P::Outside}}, false,
+                  ViewerFocus::OkButton, -1},
+        MouseCase{"PressOutsideReleaseOnOkDoesNothing", {{B::Down, P::Outside}, {B::Up, P::OkButton}}, false,
+                  ViewerFocus::OkButton, -1},
+        MouseCase{"PressInTheListReleaseOnOkDoesNothing", {{B::Down, P::ThirdLine}, {B::Up, P::OkButton}}, false,
+                  ViewerFocus::List, 2}),
+    [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.Name); });
 
 TEST(TerminalDialog, ResizeKeepsTheSelectionShownAndNoRowsEmptyBelowTheEnd)
 {

@@ -85,7 +85,7 @@ std::vector<std::string> ScreenLines(const std::string& screen)
 int ColumnOf(const std::string& line, const std::string& text)
 {
     const std::string::size_type at = line.find(text);
-    return at == std::string::npos ? -1 : CharacterCount(line.substr(0, at));
+    return at == std::string::npos ? -1 : DisplayWidth(line.substr(0, at));
 }
 
 // The screen's line that holds `text`, or the empty string.

@@ -39,9 +39,13 @@ DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returnedString, DWORD size
 {
     if (returnedString == nullptr)
         return 0;
-    std::string bytes;
-    if (appName == nullptr || fileName == nullptr || !ReadRegularFile(fileName, bytes))
+    if (appName == nullptr || fileName == nullptr)
         return PlaceResult(std::string(), returnedString, size);
-    const std::string lines = CollectSectionLines(DecodeProfileText(bytes), appName, size);
-    return PlaceResult(lines, returnedString, size);
+    // The file streams through the rules; reading stops as soon as the
+    // result is complete, and only the result is held.
+    SectionCollector section(appName, size);
+    if (!ReadRegularFile(fileName, [&](const char* data, std::size_t got) { return section.Feed(data, got); }))
+        return PlaceResult(std::string(), returnedString, size);
+    section.Finish();
+    return PlaceResult(section.GetLines(), returnedString, size);
 }

@@ -1,8 +1,10 @@
-// The Windows profile reader's rules for turning file text into section lines.
+// The Windows profile reader's rules for turning file text into section
+// lines, applied as the file streams past.
 #include "profile_text.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -16,82 +18,35 @@ char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Section names compare without regard to case; only ASCII letters fold.
-bool SameSectionName(const char* begin, const char* end, const std::string& name)
-{
-    if (static_cast<std::size_t>(end - begin) != name.size())
-        return false;
-    return std::equal(begin, end, name.begin(), [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-}
-
-void TrimFront(const char*& begin, const char* end)
-{
-    while (begin < end && IsProfileSpace(*begin))
-        ++begin;
-}
-
-void TrimBack(const char* begin, const char*& end)
-{
-    while (end > begin && IsProfileSpace(end[-1]))
-        --end;
-}
-
-// The reader keeps each name and value as a C string, so a NUL inside one
-// ends it there.
-void AppendUpToNul(std::string& out, const char* begin, const char* end)
-{
-    out.append(begin, std::find(begin, end, '\0'));
-}
-
-void AppendUtf8(std::string& out, std::uint32_t codePoint)
+// The UTF-8 bytes of `codePoint`, into `out`; returns how many.
+std::size_t EncodeUtf8(std::uint32_t codePoint, char* out)
 {
     if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+        out[0] = static_cast<char>(codePoint);
+        return 1;
     }
+    if (codePoint < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+    out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 4;
 }
 
-std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian)
-{
-    const auto unitAt = [&](std::size_t i) {
-        const auto high = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
-        const auto low = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
-        return static_cast<std::uint32_t>(high << 8 | low);
-    };
-    const std::uint32_t kReplacement = 0xFFFD;
-    std::string out;
-    out.reserve(bytes.size());
-    // Skip the byte-order mark; an odd last byte is no whole unit and is dropped.
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        const std::uint32_t unit = unitAt(i);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
-            const std::uint32_t next = unitAt(i + 2);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
-    }
-    return out;
-}
+const std::uint32_t kReplacementCharacter = 0xFFFD;
 
-bool StartsWith(const std::string& bytes, const char* prefix, std::size_t length)
-{
-    return bytes.size() >= length && bytes.compare(0, length, prefix, length) == 0;
-}
+bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 } // namespace
 
@@ -100,69 +55,265 @@ bool IsProfileSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a';
 }
 
-std::string DecodeProfileText(const std::string& bytes)
+SectionCollector::SectionCollector(std::string sectionName, std::size_t enough)
+    : SectionName(std::move(sectionName))
+    , Cap(enough + 1)
 {
-    if (StartsWith(bytes, "\xEF\xBB\xBF", 3))
-        return bytes.substr(3);
-    if (StartsWith(bytes, "\xFF\xFE", 2))
-        return Utf16ToUtf8(bytes, false);
-    if (StartsWith(bytes, "\xFE\xFF", 2))
-        return Utf16ToUtf8(bytes, true);
-    return bytes;
 }
 
-std::string CollectSectionLines(const std::string& text, const std::string& sectionName, std::size_t enough)
+bool SectionCollector::Feed(const char* data, std::size_t size)
 {
-    std::string lines;
-    bool inSection = false;
-    const char* next = text.data();
-    const char* const textEnd = next + text.size();
-    while (next < textEnd && lines.size() <= enough) {
-        // A line ends at any run of CR and LF, so blank lines vanish.
-        const char* begin = next;
-        const char* end = std::find_if(begin, textEnd, IsLineBreak);
-        next = std::find_if_not(end, textEnd, IsLineBreak);
+    if (Decoding == Encoding::Undecided) {
+        // At most three bytes tell: EF BB BF, FF FE or FE FF.
+        while (size > 0 && Head.size() < 3 && Decoding == Encoding::Undecided) {
+            Head += *data++;
+            --size;
+            DecideEncoding(false);
+        }
+        if (Decoding == Encoding::Undecided)
+            return !Done;
+    }
+    if (Decoding == Encoding::Bytes)
+        FeedText(data, size);
+    else
+        FeedUtf16(data, size);
+    return !Done;
+}
 
-        TrimFront(begin, end);
-        TrimBack(begin, end);
-        if (begin == end)
+void SectionCollector::DecideEncoding(bool atEnd)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(Head[i]); };
+    const std::size_t have = Head.size();
+    Encoding decided = Encoding::Undecided;
+    std::size_t markSize = 0;
+    if (have >= 1 && byte(0) != 0xEF && byte(0) != 0xFF && byte(0) != 0xFE)
+        decided = Encoding::Bytes;
+    else if (have >= 2 && byte(0) == 0xFF)
+        decided = byte(1) == 0xFE ? Encoding::Utf16LittleEndian : Encoding::Bytes;
+    else if (have >= 2 && byte(0) == 0xFE)
+        decided = byte(1) == 0xFF ? Encoding::Utf16BigEndian : Encoding::Bytes;
+    else if (have >= 2 && byte(0) == 0xEF && byte(1) != 0xBB)
+        decided = Encoding::Bytes;
+    else if (have >= 3 || atEnd)
+        decided = Encoding::Bytes;
+    if (decided == Encoding::Undecided)
+        return;
+
+    Decoding = decided;
+    if (decided != Encoding::Bytes)
+        markSize = 2;
+    else if (have == 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
+        markSize = 3;
+    const std::string rest = Head.substr(markSize);
+    Head.clear();
+    if (Decoding == Encoding::Bytes)
+        FeedText(rest.data(), rest.size());
+    else
+        FeedUtf16(rest.data(), rest.size());
+}
+
+void SectionCollector::FeedUtf16(const char* data, std::size_t size)
+{
+    const bool bigEndian = Decoding == Encoding::Utf16BigEndian;
+    for (std::size_t i = 0; i < size && !Done; ++i) {
+        const auto byte = static_cast<unsigned char>(data[i]);
+        if (PendingByte < 0) {
+            PendingByte = byte;
             continue;
-
-        // A header is "[" up to the line's last "]", its name trimmed inside;
-        // a "[" without a "]" is an ordinary line.
-        if (*begin == '[') {
-            const char* const close = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), ']').base();
-            if (close != begin) {
-                if (inSection)
-                    break; // only the first section of the name is read
-                const char* nameBegin = begin + 1;
-                const char* nameEnd = close - 1;
-                TrimFront(nameBegin, nameEnd);
-                TrimBack(nameBegin, nameEnd);
-                inSection = SameSectionName(nameBegin, nameEnd, sectionName);
+        }
+        const std::uint32_t unit = bigEndian ? static_cast<std::uint32_t>(PendingByte << 8 | byte)
+                                             : static_cast<std::uint32_t>(byte << 8 | PendingByte);
+        PendingByte = -1;
+        if (PendingHighSurrogate != 0) {
+            const std::uint32_t high = PendingHighSurrogate;
+            PendingHighSurrogate = 0;
+            if (IsLowSurrogate(unit)) {
+                FeedCodePoint(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
                 continue;
             }
+            FeedCodePoint(kReplacementCharacter);
         }
-        if (!inSection || *begin == ';')
-            continue;
-
-        const std::size_t lineStart = lines.size();
-        const char* const equals = std::find(begin, end, '=');
-        if (equals == end) {
-            AppendUpToNul(lines, begin, end);
-        } else {
-            const char* keyEnd = equals;
-            const char* valueBegin = equals + 1;
-            TrimBack(begin, keyEnd);
-            TrimFront(valueBegin, end);
-            AppendUpToNul(lines, begin, keyEnd);
-            lines += '=';
-            AppendUpToNul(lines, valueBegin, end);
-        }
-        // A line that a NUL cut to nothing would end the result early.
-        if (lines.size() == lineStart)
-            continue;
-        lines += '\0';
+        if (IsHighSurrogate(unit))
+            PendingHighSurrogate = unit;
+        else
+            FeedCodePoint(IsLowSurrogate(unit) ? kReplacementCharacter : unit);
     }
-    return lines;
+}
+
+void SectionCollector::FeedCodePoint(std::uint32_t codePoint)
+{
+    char bytes[4];
+    FeedText(bytes, EncodeUtf8(codePoint, bytes));
+}
+
+void SectionCollector::Finish()
+{
+    if (Decoding == Encoding::Undecided)
+        DecideEncoding(true);
+    // A high surrogate with nothing after it stands for nothing; an odd last
+    // byte is no whole unit and is dropped.
+    if (PendingHighSurrogate != 0) {
+        PendingHighSurrogate = 0;
+        FeedCodePoint(kReplacementCharacter);
+    }
+    if (!Done)
+        EndLine();
+    Done = true;
+}
+
+void SectionCollector::FeedText(const char* data, std::size_t size)
+{
+    const char* const end = data + size;
+    while (data < end && !Done) {
+        // A line ends at any run of CR and LF, so blank lines vanish.
+        if (IsLineBreak(*data)) {
+            EndLine();
+            ++data;
+            continue;
+        }
+        if (Skipping) {
+            data = std::find_if(data, end, IsLineBreak);
+            continue;
+        }
+        TakeCharacter(*data++);
+    }
+}
+
+void SectionCollector::TakeCharacter(char c)
+{
+    if (Leading) {
+        if (!IsProfileSpace(c))
+            TakeFirstCharacter(c);
+        return;
+    }
+    if (HeaderCandidate)
+        TakeHeaderCharacter(c);
+    if (Content)
+        TakeContentCharacter(c);
+}
+
+void SectionCollector::TakeFirstCharacter(char c)
+{
+    Leading = false;
+    HeaderCandidate = c == '[';
+    // A line whose first character is ";" is a comment.
+    Content = InSection && c != ';';
+    Skipping = !HeaderCandidate && !Content;
+    if (HeaderCandidate) {
+        NameStarted = false;
+        NameOffset = 0;
+        NamePrefixMatches = true;
+        OnlySpaceAfterName = true;
+        ClosingBracketSeen = false;
+        NameMatchesAtLastBracket = false;
+    }
+    if (Content) {
+        LineStart = Lines.size();
+        SeenEquals = false;
+        RegionSealed = false;
+        ValueLeading = false;
+        PendingSpace.clear();
+        TakeContentCharacter(c);
+    }
+}
+
+void SectionCollector::TakeHeaderCharacter(char c)
+{
+    // The white space right after "[" is trimmed off the name.
+    if (!NameStarted) {
+        if (IsProfileSpace(c))
+            return;
+        NameStarted = true;
+    }
+    if (c == ']') {
+        // Were this the last "]", the name would be the characters before it
+        // trimmed: the section's name followed by nothing but white space.
+        // A requested name that itself ends in white space never matches.
+        const bool nameEndsInSpace = !SectionName.empty() && IsProfileSpace(SectionName.back());
+        ClosingBracketSeen = true;
+        NameMatchesAtLastBracket =
+            NameOffset >= SectionName.size() && NamePrefixMatches && OnlySpaceAfterName && !nameEndsInSpace;
+    }
+    if (NameOffset < SectionName.size())
+        NamePrefixMatches = NamePrefixMatches && AsciiLower(c) == AsciiLower(SectionName[NameOffset]);
+    else if (!IsProfileSpace(c))
+        OnlySpaceAfterName = false;
+    if (NameOffset <= SectionName.size())
+        ++NameOffset;
+}
+
+void SectionCollector::TakeContentCharacter(char c)
+{
+    if (c == '=' && !SeenEquals) {
+        // The key ends at the first "=", its trailing white space trimmed;
+        // the value's leading white space is trimmed too.
+        EndRegion();
+        Append("=", 1);
+        SeenEquals = true;
+        RegionSealed = false;
+        ValueLeading = true;
+        return;
+    }
+    if (RegionSealed)
+        return;
+    if (ValueLeading) {
+        if (IsProfileSpace(c))
+            return;
+        ValueLeading = false;
+    }
+    if (c == '\0') {
+        // The reader keeps each name and value as a C string, so a NUL ends
+        // it there, after the white space before it.
+        Append(PendingSpace.data(), PendingSpace.size());
+        PendingSpace.clear();
+        RegionSealed = true;
+        return;
+    }
+    if (IsProfileSpace(c)) {
+        if (PendingSpace.size() < Cap)
+            PendingSpace += c;
+        return;
+    }
+    Append(PendingSpace.data(), PendingSpace.size());
+    PendingSpace.clear();
+    Append(&c, 1);
+}
+
+void SectionCollector::EndRegion()
+{
+    PendingSpace.clear();
+}
+
+void SectionCollector::EndLine()
+{
+    if (Leading) {
+        Skipping = false;
+        return;
+    }
+    if (HeaderCandidate && ClosingBracketSeen) {
+        if (Content)
+            Lines.resize(LineStart);
+        if (InSection) {
+            Done = true; // only the first section of the name is read
+        } else {
+            InSection = NameMatchesAtLastBracket;
+        }
+    } else if (Content) {
+        EndRegion();
+        // A line that a NUL cut to nothing would end the result early.
+        if (Lines.size() != LineStart)
+            Append("", 1);
+    }
+    if (Lines.size() >= Cap)
+        Done = true;
+    Leading = true;
+    Skipping = false;
+    HeaderCandidate = false;
+    Content = false;
+}
+
+void SectionCollector::Append(const char* data, std::size_t size)
+{
+    if (Lines.size() < Cap)
+        Lines.append(data, std::min(size, Cap - Lines.size()));
 }

@@ -15,9 +15,12 @@ struct ITEMIDLIST {
 
 namespace {
 
-// "If, when attempting to write a file, the destination directory is
-// non-existent an attempt should be made to create it with permission 0700."
-const mode_t kNewFolderMode = 0700;
+// A user's own folders: "If, when attempting to write a file, the destination
+// directory is non-existent an attempt should be made to create it with
+// permission 0700." The machine-wide ones are for every user to read, as the
+// system's own directories are: 0755, less the umask as always.
+const mode_t kUserFolderMode = 0700;
+const mode_t kMachineWideFolderMode = 0755;
 
 bool IsDirectory(const std::string& path)
 {
@@ -26,11 +29,11 @@ bool IsDirectory(const std::string& path)
 }
 
 // Creates `path` and its missing parents; the error is an errno value.
-int CreateFolder(const std::string& path)
+int CreateFolder(const std::string& path, mode_t mode)
 {
     for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
-        if (mkdir(prefix.c_str(), kNewFolderMode) != 0 && errno != EEXIST)
+        if (mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST)
             return errno;
         if (slash == std::string::npos)
             break;
@@ -62,7 +65,7 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
     if (!IsDirectory(place.Path)) {
         if ((folder & CSIDL_FLAG_CREATE) == 0)
             return Fail(ENOENT);
-        const int error = CreateFolder(place.Path);
+        const int error = CreateFolder(place.Path, place.MachineWide ? kMachineWideFolderMode : kUserFolderMode);
         if (error != 0)
             return Fail(error);
     }

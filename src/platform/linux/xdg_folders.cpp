@@ -4,8 +4,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "regular_file.h"
@@ -79,13 +81,53 @@ std::string CacheHome() { return BaseDirectory("XDG_CACHE_HOME", ".cache"); }
 // One assignment of user-dirs.dirs, XDG_<NAME>_DIR="<value>".
 struct UserDirAssignment {
     std::string Variable;
+    bool BelowHome; // the value began with $HOME, which Value no longer holds
     std::string Value;
 };
 
-// The assignments of the user-dirs.dirs at `path`, in file order. The file is
-// "a shell script", but only lines of the form XDG_<NAME>_DIR="..." are meant
-// to be read by anyone but a shell, so any other line is passed over. A path
-// not seen before (a test's new home, say) is read afresh.
+// The text of a double-quoted shell string starting at `at`, read as the
+// shell reads it: a backslash before ", \, $ or ` stands for that
+// character, any other backslash stays; the string ends at the first " not
+// so escaped. False where it doesn't end on this line.
+bool ReadDoubleQuoted(const std::string& line, std::string::size_type at, std::string& text)
+{
+    for (; at < line.size(); ++at) {
+        const char c = line[at];
+        if (c == '"')
+            return true;
+        if (c == '\\' && at + 1 < line.size() && std::strchr("\"\\$`", line[at + 1]) != nullptr)
+            ++at;
+        text += line[at];
+    }
+    return false;
+}
+
+// A line of the form XDG_<NAME>_DIR="$HOME/<path>" or XDG_<NAME>_DIR="/<path>".
+// The file is "a shell script", but only such lines are meant to be read by
+// anyone but a shell, so any other line is passed over.
+bool ParseUserDirLine(const std::string& line, UserDirAssignment& assignment)
+{
+    const std::string::size_type name = line.find_first_not_of(" \t");
+    const std::string::size_type equals = line.find("=\"");
+    if (name == std::string::npos || line.compare(name, 4, "XDG_") != 0 || equals == std::string::npos)
+        return false;
+    std::string::size_type value = equals + 2;
+    // $HOME itself, unquoted inside the string, is the one thing expanded.
+    assignment.BelowHome = line.compare(value, 5, "$HOME") == 0 && value + 5 < line.size()
+                           && (line[value + 5] == '/' || line[value + 5] == '"');
+    if (assignment.BelowHome)
+        value += 5;
+    assignment.Variable = line.substr(name, equals - name);
+    assignment.Value.clear();
+    return ReadDoubleQuoted(line, value, assignment.Value);
+}
+
+// A line longer than this can't name a folder that fits the 260-character
+// path buffer, even written with an escape before every character.
+const std::size_t kLongestUsefulLine = 4096;
+
+// The assignments of the user-dirs.dirs at `path`, in file order, read a line
+// at a time. A path not seen before (a test's new home, say) is read afresh.
 const std::vector<UserDirAssignment>& UserDirAssignments(const std::string& path)
 {
     thread_local bool loaded = false;
@@ -93,36 +135,53 @@ const std::vector<UserDirAssignment>& UserDirAssignments(const std::string& path
     thread_local std::vector<UserDirAssignment> assignments;
     if (loaded && path == loadedPath)
         return assignments;
-    std::string file;
-    ReadRegularFile(path.c_str(), file);
     assignments.clear();
-    for (std::string::size_type start = 0; start < file.size();) {
-        std::string::size_type end = file.find('\n', start);
-        if (end == std::string::npos)
-            end = file.size();
-        const std::string line = file.substr(start, end - start);
-        start = end + 1;
-        const std::string::size_type name = line.find_first_not_of(" \t");
-        const std::string::size_type equals = line.find("=\"");
-        if (name == std::string::npos || line.compare(name, 4, "XDG_") != 0 || equals == std::string::npos)
-            continue;
-        const std::string::size_type close = line.find('"', equals + 2);
-        if (close == std::string::npos)
-            continue;
-        assignments.push_back({line.substr(name, equals - name), line.substr(equals + 2, close - equals - 2)});
-    }
+    std::string line;
+    bool tooLong = false;
+    const auto endLine = [&] {
+        UserDirAssignment assignment;
+        if (!tooLong && ParseUserDirLine(line, assignment))
+            assignments.push_back(assignment);
+        line.clear();
+        tooLong = false;
+    };
+    ReadRegularFile(path.c_str(), [&](const char* data, std::size_t size) {
+        for (const char* const end = data + size; data < end;) {
+            const char* const newline = std::find(data, end, '\n');
+            if (!tooLong) {
+                const std::size_t room = kLongestUsefulLine - line.size();
+                const std::size_t length = static_cast<std::size_t>(newline - data);
+                line.append(data, std::min(length, room));
+                tooLong = length > room;
+            }
+            if (newline == end)
+                break;
+            endLine();
+            data = newline + 1;
+        }
+        return true;
+    });
+    endLine();
     loadedPath = path;
     loaded = true;
     return assignments;
 }
 
-// A value is "$HOME/<path>" or "/<path>"; anything else is passed over.
-bool ResolveUserDirValue(const std::string& value, const std::string& home, std::string& path)
+// `home` followed by `rest`, which is empty or starts with "/".
+std::string BelowHome(const std::string& home, const std::string& rest)
 {
-    if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/'))
-        path = DropTrailingSlashes(home + value.substr(5));
-    else if (!value.empty() && value[0] == '/')
-        path = DropTrailingSlashes(value);
+    if (home == "/")
+        return rest.empty() ? home : rest;
+    return home + rest;
+}
+
+// A value is "$HOME/<path>" or "/<path>"; anything else is passed over.
+bool ResolveUserDirValue(const UserDirAssignment& assignment, const std::string& home, std::string& path)
+{
+    if (assignment.BelowHome && (assignment.Value.empty() || assignment.Value[0] == '/'))
+        path = DropTrailingSlashes(BelowHome(home, assignment.Value));
+    else if (!assignment.BelowHome && !assignment.Value.empty() && assignment.Value[0] == '/')
+        path = DropTrailingSlashes(assignment.Value);
     else
         return false;
     return true;
@@ -134,10 +193,10 @@ std::string UserDirectory(const char* name, const char* defaultName)
     if (home.empty())
         return home;
     const std::string variable = std::string("XDG_") + name + "_DIR";
-    std::string path = home + '/' + defaultName;
-    for (const UserDirAssignment& assignment : UserDirAssignments(ConfigHome() + "/user-dirs.dirs")) {
+    std::string path = Under(home, defaultName);
+    for (const UserDirAssignment& assignment : UserDirAssignments(Under(ConfigHome(), "user-dirs.dirs"))) {
         std::string assigned;
-        if (assignment.Variable == variable && ResolveUserDirValue(assignment.Value, home, assigned))
+        if (assignment.Variable == variable && ResolveUserDirValue(assignment, home, assigned))
             path = assigned; // the last assignment wins, as in the shell
     }
     return path;
@@ -154,7 +213,13 @@ bool IsDefinedOnWindows(int folder)
 // one there is no place at all.
 FolderPlace Place(const std::string& path)
 {
-    return {path, path.empty() ? ENOENT : 0};
+    return {path, path.empty() ? ENOENT : 0, false};
+}
+
+// The machine's own folders, shared by every user.
+FolderPlace MachineWidePlace(const char* path)
+{
+    return {path, 0, true};
 }
 
 } // namespace
@@ -176,10 +241,10 @@ FolderPlace XdgFolderPlace(int folder)
     case CSIDL_FONTS: return Place(Under(DataHome(), "fonts"));
     case CSIDL_PROGRAMS: return Place(Under(DataHome(), "applications"));
     case CSIDL_STARTUP: return Place(Under(ConfigHome(), "autostart"));
-    case CSIDL_COMMON_APPDATA: return {"/usr/share", 0};
-    case CSIDL_COMMON_TEMPLATES: return {"/usr/share/templates", 0};
-    case CSIDL_COMMON_PROGRAMS: return {"/usr/share/applications", 0};
-    case CSIDL_COMMON_STARTUP: return {"/etc/xdg/autostart", 0};
-    default: return {std::string(), IsDefinedOnWindows(folder) ? ENOTSUP : EINVAL};
+    case CSIDL_COMMON_APPDATA: return MachineWidePlace("/usr/share");
+    case CSIDL_COMMON_TEMPLATES: return MachineWidePlace("/usr/share/templates");
+    case CSIDL_COMMON_PROGRAMS: return MachineWidePlace("/usr/share/applications");
+    case CSIDL_COMMON_STARTUP: return MachineWidePlace("/etc/xdg/autostart");
+    default: return {std::string(), IsDefinedOnWindows(folder) ? ENOTSUP : EINVAL, false};
     }
 }

@@ -8,6 +8,7 @@ struct FolderPlace {
     std::string Path; // the directory, when Error is 0
     int Error;        // an errno value: EINVAL for a number Windows leaves
                       // undefined, ENOTSUP for a folder with no place here
+    bool MachineWide; // shared by every user, not one of the user's own
 };
 
 // `folder` is the number's low byte, the flags already taken off.
