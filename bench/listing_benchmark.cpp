@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "config/section_reader.h"
+#include "process_scratch.h"
 #include "viewer/folder_list.h"
+#include "win32_api.h"
 
 namespace {
 
@@ -27,24 +29,6 @@ std::string WriteFile(const std::string& path, const std::string& text)
         std::fclose(out);
     }
     return path;
-}
-
-const std::string& ScratchDirectory()
-{
-    static const std::string directory = [] {
-        char name[] = "/tmp/quillane-bench-XXXXXX";
-        return std::string(mkdtemp(name) != nullptr ? name : "/tmp");
-    }();
-    return directory;
-}
-
-std::string BesideThisProgram(const char* name)
-{
-    char self[PATH_MAX] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
-        return name;
-    std::string path = self;
-    return path.substr(0, path.rfind('/') + 1) + name;
 }
 
 // A [Quillane] section of `count` lines made from `line(i)`.
@@ -89,6 +73,34 @@ void BM_ReadSectionLongLines(benchmark::State& state)
 }
 BENCHMARK(BM_ReadSectionLongLines);
 
+// The profile reader streams a file to the section it wants: seconds per GB
+// of file before the section's end, the section being the file's last line.
+void BM_ReachSectionAtTheEndOfALargeFile(benchmark::State& state)
+{
+    const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
+    const std::string path = ScratchDirectory() + "/large-" + std::to_string(megabytes) + ".ini";
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        const std::string block = Section(65536 / 16, [](int i) { return "Other" + std::to_string(i % 10) + "=1234567"; })
+                                      .substr(12, 65536);
+        std::fputs("[Other]\r\n", out);
+        for (std::size_t written = 0; written < megabytes << 20; written += block.size())
+            std::fwrite(block.data(), 1, block.size(), out);
+        std::fputs("\r\n[Quillane]\r\nFonts=20\r\n", out);
+        std::fclose(out);
+    }
+    char buffer[64];
+    for (auto _ : state) {
+        const DWORD got = GetPrivateProfileSectionA("Quillane", buffer, sizeof buffer, path.c_str());
+        if (got != 9) // "Fonts=20" and its NUL
+            state.SkipWithError("the section at the end wasn't found");
+        benchmark::DoNotOptimize(buffer);
+    }
+    std::remove(path.c_str());
+    state.counters["seconds_per_GB"] = benchmark::Counter(static_cast<double>(megabytes) / 1024.0,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReachSectionAtTheEndOfALargeFile)->Arg(256)->Unit(benchmark::kMillisecond);
+
 class CountingSink : public FolderListSink {
 public:
     void AddLine(const std::string& line) override
@@ -106,7 +118,7 @@ void BM_FillFolderList(benchmark::State& state)
     // Real folders that exist after the first round: the desktop, the
     // documents, the programs and the startup folder, in turn.
     static const char* const kFolders[] = {"0", "5", "2", "7"};
-    WriteFile(BesideThisProgram("Quillane.ini"),
+    WriteFile(ScratchDirectory() + "/Quillane.ini",
               Section(entries, [](int i) { return std::string("a=") + kFolders[i % 4]; }));
     std::size_t lines = 0;
     for (auto _ : state) {
@@ -126,6 +138,9 @@ BENCHMARK(BM_FillFolderList)->Arg(10)->Arg(100)->Arg(1000)->Arg(8000);
 
 int main(int argc, char** argv)
 {
+    // Quillane.ini is looked for beside the executable: the benchmark runs
+    // from a copy of its own, so that runs side by side don't share one.
+    RunFromScratchCopy(argv);
     // The folders go to a home of the benchmark's own.
     const std::string home = ScratchDirectory() + "/home";
     setenv("HOME", home.c_str(), 1);

@@ -15,26 +15,37 @@
 #include "viewer/list_sinks.h"
 #include "win32_api.h"
 #include "fuzz_check.h"
+#include "process_scratch.h"
 
 namespace {
 
 std::string iniPath;
 
+bool IsInPrivateSystemDirs()
+{
+    const char* const marker = std::getenv("QUILLANE_PRIVATE_SYSTEM_DIRS");
+    return marker != nullptr && std::string(marker) == "1";
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
-    char home[] = "/tmp/quillane-fuzz-home-XXXXXX";
-    if (mkdtemp(home) == nullptr)
-        std::abort();
-    setenv("HOME", home, 1);
+    // Random folder numbers reach the machine-wide folders, which root would
+    // create for real: only in a private mount namespace, then.
+    if (geteuid() == 0 && !IsInPrivateSystemDirs()) {
+        std::fprintf(stderr, "folder_list_fuzzer: as root, run it through scripts/private-system-dirs.sh, so that "
+                             "the machine-wide folders it reaches stay off the machine\n");
+        std::exit(1);
+    }
+    // Quillane.ini is looked for beside the executable: each process runs
+    // from a copy of its own, so that workers side by side don't share one.
+    RunFromScratchCopy(*argv);
+    const std::string home = ScratchDirectory() + "/home";
+    setenv("HOME", home.c_str(), 1);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         unsetenv(name);
-    char self[PATH_MAX] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
-        std::abort();
-    iniPath = self;
-    iniPath = iniPath.substr(0, iniPath.rfind('/')) + "/Quillane.ini";
+    iniPath = ScratchDirectory() + "/Quillane.ini";
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "profile_text.h"
 #include "win32_api.h"
 #include "fuzz_check.h"
+#include "process_scratch.h"
 
 namespace {
 
@@ -47,10 +48,7 @@ std::vector<std::string> Lines(const std::vector<char>& buffer, std::size_t limi
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char directory[] = "/tmp/quillane-fuzz-XXXXXX";
-    if (mkdtemp(directory) == nullptr)
-        std::abort();
-    filePath = std::string(directory) + "/fuzz.ini";
+    filePath = ScratchDirectory() + "/fuzz.ini";
     return 0;
 }
 

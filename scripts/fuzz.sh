@@ -1,26 +1,85 @@
 #!/bin/bash
-# Runs each fuzz target of the sanitize build for a while (default 60 s),
-# starting from the seed corpus in fuzz/corpus; new inputs go to a temporary
-# corpus, so the repository's stays as it is. A crash fails the run, and
-# libFuzzer leaves the input that caused it in the current directory.
-# Usage: scripts/fuzz.sh [seconds]
+# Runs the fuzz targets of the sanitize build, starting from the seed corpora
+# in fuzz/corpus.
+#
+#   scripts/fuzz.sh [SECONDS]
+#       The short run of the test command: each target for SECONDS (default
+#       60), one process; new inputs go to a scratch corpus, the seeds stay.
+#   scripts/fuzz.sh --campaign WORKERS MINUTES
+#       Each target for MINUTES with WORKERS processes side by side (libFuzzer's
+#       fork mode). Afterwards the seeds and every input found are merged
+#       (-merge=1) into a minimal corpus that keeps all the coverage, which
+#       replaces fuzz/corpus/<target>; the figures are printed for docs/.
+#
+# A finding fails the run, and libFuzzer leaves the input that caused it in
+# the current directory. The fuzzers' own folders go under a scratch TMPDIR
+# that ends with the run. As root, the listing fuzzer runs where the
+# machine-wide folders it reaches can't be changed for real.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
-work=$(mktemp -d)
+root=$PWD
+
+mode=short seconds=60 workers=1 minutes=0
+case "${1:-}" in
+--campaign)
+    [ $# -eq 3 ] || { echo "usage: $0 --campaign WORKERS MINUTES" >&2; exit 2; }
+    mode=campaign workers=$2 minutes=$3 ;;
+"") ;;
+*) seconds=$1 ;;
+esac
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-fuzz-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/tmp"
+
+status=0
 for target in profile_section:profile folder_list:listing; do
-    fuzzer=build/sanitize/fuzz/${target%%:*}_fuzzer
-    seeds=fuzz/corpus/${target##*:}
-    mkdir -p "$work/${target##*:}"
-    echo "== $(basename "$fuzzer"), $seconds s"
-    status=0
-    "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 "$work/${target##*:}" "$seeds" >"$work/log" 2>&1 \
-        || status=$?
-    grep -E '^(stat::number_of_executed_units|stat::new_units_added|==[0-9]+==|SUMMARY|broken)' "$work/log" || true
-    if [ "$status" -ne 0 ]; then
+    name=${target%%:*}_fuzzer
+    corpus=${target##*:}
+    fuzzer=$root/build/sanitize/fuzz/$name
+    seeds=$root/fuzz/corpus/$corpus
+    found=$work/found-$corpus
+    mkdir -p "$found"
+    run=(env TMPDIR="$work/tmp" "$fuzzer")
+    if [ "$name" = folder_list_fuzzer ]; then
+        mkdir -p "$work/system-dirs-$corpus"
+        run=("$root/scripts/private-system-dirs.sh" "$work/system-dirs-$corpus" "${run[@]}")
+    fi
+    if [ "$mode" = short ]; then
+        echo "== $name, $seconds s"
+        options=(-max_total_time="$seconds" -print_final_stats=1)
+    else
+        echo "== $name, $workers workers, $minutes min"
+        options=(-fork="$workers" -max_total_time=$((minutes * 60)) -print_final_stats=1)
+    fi
+    code=0
+    "${run[@]}" "${options[@]}" "$found" "$seeds" >"$work/log" 2>&1 || code=$?
+    if [ "$code" -eq 77 ]; then
+        echo "$name skipped: $(tail -n 1 "$work/log")"
+        continue
+    fi
+    if [ "$mode" = short ]; then
+        grep -E '^(stat::number_of_executed_units|stat::new_units_added|==[0-9]+==|SUMMARY|broken)' "$work/log" || true
+    else
+        # Fork mode reports "#<executions>: cov: <edges> ft: <features> corp: <inputs> ...".
+        grep -E '^#[0-9]+:' "$work/log" | tail -n 1 || true
+        grep -E '^(==[0-9]+==|SUMMARY|broken|INFO: exiting)' "$work/log" || true
+    fi
+    if [ "$code" -ne 0 ]; then
         tail -n 40 "$work/log"
-        echo "$(basename "$fuzzer") failed"
-        exit 1
+        echo "$name failed"
+        status=1
+        continue
+    fi
+    if [ "$mode" = campaign ]; then
+        minimal=$work/minimal-$corpus
+        mkdir -p "$minimal"
+        "${run[@]}" -merge=1 "$minimal" "$seeds" "$found" >"$work/merge.log" 2>&1
+        grep -E 'MERGE-OUTER: [0-9]+ new files' "$work/merge.log" || true
+        rm -rf "$seeds"
+        mkdir -p "$seeds"
+        cp "$minimal"/* "$seeds"/
+        echo "seed corpus fuzz/corpus/$corpus: $(ls "$seeds" | wc -l) inputs"
     fi
 done
+exit "$status"

@@ -3,6 +3,8 @@
 // their own, with or without a Quillane.ini, and run it there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,24 @@ TEST_F(FolderList, WithoutAConfigurationTheListIsEmpty)
     EXPECT_EQ(run.Config, "missing\t" + ConfigPath());
     EXPECT_TRUE(run.Lines.empty());
     EXPECT_EQ(run.ExitCode, 0);
+}
+
+TEST_F(FolderList, AnExecutablePathThatDoesntFitThePathBufferFindsNoConfiguration)
+{
+    // The probe's path passes 260 characters inside the name of its own
+    // folder: cut there, the path would name the parent folder's file.
+    const std::string parent = Dir.PathOf(std::string(std::max<std::size_t>(230 - Dir.GetPath().size(), 1), 'p'));
+    const std::string own = (std::filesystem::path(parent) / std::string(60, 'd')).string();
+    std::filesystem::create_directories(own);
+    ASSERT_LT(parent.size(), std::size_t{MAX_PATH - 1});
+    ASSERT_GT(own.size(), std::size_t{MAX_PATH});
+    TempDir::WriteFileAt((std::filesystem::path(parent) / "Quillane.ini").string(), "[Quillane]\r\nWrong=40\r\n");
+    TempDir::WriteFileAt((std::filesystem::path(own) / "Quillane.ini").string(), "[Quillane]\r\nRight=40\r\n");
+
+    const ListRun run = RunListProbe(own);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(run.Config, "missing\t") << "an executable path that didn't fit counts as a failed call";
+    EXPECT_TRUE(run.Lines.empty()) << testing::PrintToString(run.Lines);
 }
 
 TEST_F(FolderList, OneLinePerEntryInFileOrderWithKeyTabPath)

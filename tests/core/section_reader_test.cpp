@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,5 +123,39 @@ TEST(SectionReader, TakesASectionCutAtTheSizeLimitAsItArrives)
 
     EXPECT_EQ(ReadAllLines(path), expected);
 }
+
+// The walk of a reader's result stays inside the characters it was given:
+// a result without its final empty line, or without any NUL at all, ends
+// the walk at the end. The buffers are exactly their size, so that a read
+// past the end shows under AddressSanitizer.
+struct WalkCase {
+    const char* Name;
+    std::string Buffer;
+    std::vector<std::string> Lines;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.Name; }
+
+class SectionLinesWalk : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(SectionLinesWalk, TakesEachLineAndNothingPastTheEnd)
+{
+    const std::vector<char> buffer(GetParam().Buffer.begin(), GetParam().Buffer.end());
+    std::deque<SectionEntry> entries;
+    AppendSectionLines(buffer.data(), buffer.size(), entries);
+    std::vector<std::string> lines;
+    for (const SectionEntry& entry : entries)
+        lines.push_back(entry.GetLine());
+    EXPECT_EQ(lines, GetParam().Lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffers, SectionLinesWalk,
+    testing::Values(
+        WalkCase{"EndedByAnEmptyLine", std::string("a=1\0b=2\0\0zz", 12), {"a=1", "b=2"}},
+        WalkCase{"EmptyAtOnce", std::string("\0\0", 2), {}},
+        WalkCase{"LastLineWithoutItsEmptyLine", std::string("a=1\0b=2\0", 8), {"a=1", "b=2"}},
+        WalkCase{"LastLineWithoutItsNul", std::string("a=1\0b=2", 7), {"a=1", "b=2"}},
+        WalkCase{"NoNulAtAll", std::string(64, 'x'), {std::string(64, 'x')}}),
+    [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

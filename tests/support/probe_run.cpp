@@ -25,9 +25,12 @@ std::string Unescaped(const std::string& line)
 
 } // namespace
 
-ListRun RunListProbe(const TempDir& folder)
+ListRun RunListProbe(const std::string& folder)
 {
-    const std::string program = folder.CopyIn(QUILLANE_PROBE, std::filesystem::path(QUILLANE_PROBE).filename().string());
+    const std::string program =
+        (std::filesystem::path(folder) / std::filesystem::path(QUILLANE_PROBE).filename()).string();
+    std::error_code error;
+    std::filesystem::copy_file(QUILLANE_PROBE, program, std::filesystem::copy_options::overwrite_existing, error);
 
     const ProgramRun run = RunProgram(program);
     ListRun result{std::string(), {}, run.ExitCode};

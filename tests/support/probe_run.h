@@ -14,4 +14,5 @@ struct ListRun {
 
 // Copies the probe into `folder` (which may already hold a Quillane.ini),
 // runs it there and returns what its list held.
-ListRun RunListProbe(const TempDir& folder);
+ListRun RunListProbe(const std::string& folder);
+inline ListRun RunListProbe(const TempDir& folder) { return RunListProbe(folder.GetPath()); }

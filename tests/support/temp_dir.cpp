@@ -48,8 +48,13 @@ std::string TempDir::PathOf(const std::string& name) const
 std::string TempDir::WriteFile(const std::string& name, const std::string& bytes) const
 {
     const std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    WriteFileAt(path, bytes);
     return path;
+}
+
+void TempDir::WriteFileAt(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(fs::path(path), std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string TempDir::CopyIn(const std::string& source, const std::string& name) const

@@ -22,6 +22,9 @@ public:
     // is there, and returns the copy's path.
     std::string CopyIn(const std::string& source, const std::string& name) const;
 
+    // Writes `bytes` to the file at `path`, which may be anywhere below.
+    static void WriteFileAt(const std::string& path, const std::string& bytes);
+
 private:
     std::string Root;
 };

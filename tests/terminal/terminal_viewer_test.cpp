@@ -38,8 +38,8 @@ public:
     }
     ~Tmux() { std::system((Base() + " kill-server 2>/dev/null").c_str()); }
 
-    bool Ok() const { return Started; }
-    std::string Screen() const { return Output(Base() + " capture-pane -p -t viewer"); }
+    bool IsStarted() const { return Started; }
+    std::string CaptureScreen() const { return Output(Base() + " capture-pane -p -t viewer"); }
     void Keys(const std::string& keys) const { std::system((Base() + " send-keys -t viewer " + keys).c_str()); }
     void Resize(int columns, int rows) const
     {
@@ -52,7 +52,7 @@ public:
     bool WaitFor(const std::function<bool(const std::string&)>& ready) const
     {
         for (int i = 0; i < 200; ++i) {
-            if (ready(Screen()))
+            if (ready(CaptureScreen()))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -109,7 +109,7 @@ protected:
         return program;
     }
 
-    std::string Home() const { return std::getenv("HOME"); }
+    std::string GetHome() const { return std::getenv("HOME"); }
 
     // A shell line for the terminal: it notes the terminal's mode, runs the
     // program, then notes its exit code and the mode again.
@@ -119,7 +119,7 @@ protected:
                + "; echo \"EXIT=$?\"; stty -g > stty.after; sleep 600";
     }
 
-    std::string Noted(const char* name) const { return ReadWholeFile(Folder.PathOf(name)); }
+    std::string ReadNote(const char* name) const { return ReadWholeFile(Folder.PathOf(name)); }
 
     TestHome Scope;
     TempDir Folder;
@@ -130,9 +130,9 @@ const char kSmallIni[] = "[Quillane]\nDesktop=0\nFonts=20\nNothing=999\n";
 TEST_F(Quillane, ShowsTheDialogInATerminalAndEndsWithEnter)
 {
     Tmux tmux(140, 50, Session(Install(kSmallIni)));
-    ASSERT_TRUE(tmux.Ok());
+    ASSERT_TRUE(tmux.IsStarted());
     ASSERT_TRUE(tmux.WaitForText("Quillane Viewer"));
-    const std::string screen = tmux.Screen();
+    const std::string screen = tmux.CaptureScreen();
 
     // The box is centred: 132 columns from column 4, 46 rows from row 2;
     // the button is its last row but one.
@@ -152,14 +152,14 @@ TEST_F(Quillane, ShowsTheDialogInATerminalAndEndsWithEnter)
     ASSERT_NE(textColumn, std::string::npos) << screen;
     EXPECT_LT(screen.find("Desktop"), screen.find("Fonts"));
     EXPECT_LT(screen.find("Fonts"), screen.find("Nothing"));
-    EXPECT_EQ(desktop.find(Home() + "/Desktop"), textColumn + kFirstTabStop) << desktop;
-    EXPECT_EQ(fonts.find(Home() + "/.local/share/fonts"), textColumn + kFirstTabStop) << fonts;
+    EXPECT_EQ(desktop.find(GetHome() + "/Desktop"), textColumn + kFirstTabStop) << desktop;
+    EXPECT_EQ(fonts.find(GetHome() + "/.local/share/fonts"), textColumn + kFirstTabStop) << fonts;
     EXPECT_EQ(nothing.find("Invalid argument"), textColumn + kFirstTabStop) << nothing;
 
     tmux.Keys("Enter");
-    EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
-    EXPECT_FALSE(Noted("stty.after").empty());
-    EXPECT_EQ(Noted("stty.after"), Noted("stty.before")) << "the terminal is back in its normal mode";
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen();
+    EXPECT_FALSE(ReadNote("stty.after").empty());
+    EXPECT_EQ(ReadNote("stty.after"), ReadNote("stty.before")) << "the terminal is back in its normal mode";
 }
 
 struct EndCase {
@@ -176,9 +176,9 @@ TEST_P(QuillaneEnd, ExitsWithZeroAndRestoresTheTerminal)
     Tmux tmux(100, 30, Session(Install(kSmallIni)));
     ASSERT_TRUE(tmux.WaitForText("Quillane Viewer"));
     tmux.Keys(GetParam().Keys);
-    EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Screen();
-    EXPECT_FALSE(Noted("stty.after").empty());
-    EXPECT_EQ(Noted("stty.after"), Noted("stty.before"));
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen();
+    EXPECT_FALSE(ReadNote("stty.after").empty());
+    EXPECT_EQ(ReadNote("stty.after"), ReadNote("stty.before"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, QuillaneEnd,
@@ -192,15 +192,15 @@ TEST_F(Quillane, ALongListScrollsWithPageDown)
         ini += "Entry" + std::to_string(1000 + i) + "=40\n";
     Tmux tmux(100, 30, Session(Install(ini.c_str())));
     ASSERT_TRUE(tmux.WaitForText("Entry1000"));
-    EXPECT_EQ(tmux.Screen().find("Entry1050"), std::string::npos);
+    EXPECT_EQ(tmux.CaptureScreen().find("Entry1050"), std::string::npos);
 
     // 24 rows of list, 22 lines shown; the focus first goes to the list.
     tmux.Keys("Tab PageDown PageDown PageDown");
     EXPECT_TRUE(tmux.WaitFor([](const std::string& screen) {
         return screen.find("Entry1000") == std::string::npos && screen.find("Entry1063") != std::string::npos;
-    })) << tmux.Screen();
+    })) << tmux.CaptureScreen();
     tmux.Keys("End");
-    EXPECT_TRUE(tmux.WaitForText("Entry1099")) << tmux.Screen();
+    EXPECT_TRUE(tmux.WaitForText("Entry1099")) << tmux.CaptureScreen();
     tmux.Keys("Escape");
     EXPECT_TRUE(tmux.WaitForText("EXIT=0"));
 }
@@ -216,11 +216,11 @@ TEST_F(Quillane, AResizeRedrawsTheWholeBox)
         // row, the button on the last but one, nothing of the old layout.
         return lines.size() >= 16 && lines[0].find("\u250c\u2500 Quillane Viewer") == 0
                && lines[14].find("OK") != std::string::npos && lines[15].find("\u2514") == 0;
-    })) << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find("Desktop"), std::string::npos);
+    })) << tmux.CaptureScreen();
+    EXPECT_NE(tmux.CaptureScreen().find("Desktop"), std::string::npos);
     tmux.Keys("Enter");
     EXPECT_TRUE(tmux.WaitForText("EXIT=0"));
-    EXPECT_EQ(Noted("stty.after"), Noted("stty.before"));
+    EXPECT_EQ(ReadNote("stty.after"), ReadNote("stty.before"));
 }
 
 TEST_F(Quillane, ExitsWithZeroWhenTheTerminalIsClosedUnderIt)
@@ -235,17 +235,77 @@ TEST_F(Quillane, ExitsWithZeroWhenTheTerminalIsClosedUnderIt)
     std::string code;
     for (int i = 0; i < 100 && code.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        code = Noted("exit.code");
+        code = ReadNote("exit.code");
     }
     EXPECT_EQ(code, "0\n");
+}
+
+// Whether a screen line ends in the list's right border, a space and the
+// dialog's: column 77 to 79 at 80 columns.
+bool EndsWithBothBorders(const std::string& line)
+{
+    const std::string borders = "\u2502 \u2502";
+    return line.size() >= borders.size() && line.compare(line.size() - borders.size(), borders.size(), borders) == 0;
+}
+
+// Wide characters, a control character and a byte that isn't UTF-8, in keys
+// at a width where the wide one must be clipped: every path still starts at
+// the tab stop, 38 columns into the list, and every row ends at the list's
+// border and the dialog's, as wide as the others.
+TEST_F(Quillane, TextOfEveryWidthKeepsThePathsColumnAndTheFrameWhole)
+{
+    std::string wideKey;
+    for (int i = 0; i < 50; ++i)
+        wideKey += "\xE4\xB8\xAD"; // 100 columns
+    const std::string ini = "[Quillane]\nPlain=40\n" + wideKey + "=40\nCtl\x01Key=40\nK\xE4se=40\nZu\xCC\x88ge=40\n";
+    Tmux tmux(80, 24, Session(Install(ini.c_str())));
+    ASSERT_TRUE(tmux.WaitForText("Quillane Viewer"));
+    const std::string screen = tmux.CaptureScreen();
+    const std::vector<std::string> lines = ScreenLines(screen);
+    ASSERT_GE(lines.size(), 24u) << screen;
+
+    // At 80 by 24 the list's text starts in column 3, its border is column
+    // 77, the dialog's column 79; tmux shows a wide character once.
+    const int textColumn = 3;
+    for (int row = 1; row < 23; ++row) {
+        const std::string& line = lines[static_cast<std::size_t>(row)];
+        EXPECT_EQ(DisplayWidth(line), 80) << "row " << row << ": " << line;
+        EXPECT_EQ(ColumnOf(line, "\u2502"), 0) << "row " << row << ": " << line;
+    }
+    for (const char* key : {"Plain", "Ctl\xEF\xBF\xBDKey", "K\xEF\xBF\xBDse", "Zu\xCC\x88ge"}) {
+        const std::string line = LineWith(screen, key);
+        EXPECT_EQ(ColumnOf(line, key), textColumn) << line;
+        EXPECT_EQ(ColumnOf(line, GetHome()), textColumn + kFirstTabStop) << line;
+        EXPECT_TRUE(EndsWithBothBorders(line)) << line;
+    }
+    const std::string wide = LineWith(screen, "\xE4\xB8\xAD");
+    EXPECT_EQ(wide.find(GetHome()), std::string::npos) << "the key fills the row: " << wide;
+    EXPECT_TRUE(EndsWithBothBorders(wide)) << wide;
+
+    tmux.Keys("Enter");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0"));
+}
+
+// A terminal that can't put the cursor anywhere gets the lines as a pipe
+// does, and the program ends at once.
+TEST_F(Quillane, ATerminalWithoutCursorAddressingGetsThePlainLines)
+{
+    const std::string program = Install(kSmallIni);
+    Tmux tmux(100, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && TERM=dumb " + ShellQuoted(program)
+                           + "; echo \"EXIT=$?\"; sleep 600");
+    ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen();
+    const std::string screen = tmux.CaptureScreen();
+    EXPECT_EQ(screen.find("Quillane Viewer"), std::string::npos) << screen;
+    EXPECT_LT(screen.find("Desktop"), screen.find("Fonts")) << screen;
+    EXPECT_NE(LineWith(screen, "Nothing").find("Invalid argument"), std::string::npos) << screen;
 }
 
 TEST_F(Quillane, ThroughAPipeWritesTheSameLinesPlainly)
 {
     const ProgramRun run = RunProgram(Install("[Quillane]\r\nFonts=20\r\nNothing=999\r\n=40\r\n"));
-    EXPECT_EQ(run.Output, "Fonts\t" + Home() + "/.local/share/fonts\n"
+    EXPECT_EQ(run.Output, "Fonts\t" + GetHome() + "/.local/share/fonts\n"
                           "Nothing\tInvalid argument\n"
-                          "\t" + Home() + "\n");
+                          "\t" + GetHome() + "\n");
     EXPECT_EQ(run.ExitCode, 0);
 }
 

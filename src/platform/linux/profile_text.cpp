@@ -175,6 +175,12 @@ void SectionCollector::FeedText(const char* data, std::size_t size)
             data = std::find_if(data, end, IsLineBreak);
             continue;
         }
+        if (Content && RegionSealed && !SeenEquals && !HeaderCandidate) {
+            // Past a key's NUL only the first "=" or the line's end matter.
+            data = std::find_if(data, end, [](char c) { return c == '=' || IsLineBreak(c); });
+            if (data == end || IsLineBreak(*data))
+                continue;
+        }
         TakeCharacter(*data++);
     }
 }
@@ -267,6 +273,9 @@ void SectionCollector::TakeContentCharacter(char c)
         Append(PendingSpace.data(), PendingSpace.size());
         PendingSpace.clear();
         RegionSealed = true;
+        // Past a value's NUL nothing but the line's end can matter, unless
+        // the line may still turn out to be a header.
+        Skipping = SeenEquals && !HeaderCandidate;
         return;
     }
     if (IsProfileSpace(c)) {

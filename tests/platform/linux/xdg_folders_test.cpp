@@ -5,14 +5,17 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "folders/folder_path.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/test_home.h"
 #include "win32_api.h"
+#include "xdg_folders.h"
 
 namespace {
 
@@ -36,16 +39,16 @@ struct PlaceCase {
 
 void PrintTo(const PlaceCase& c, std::ostream* out) { *out << "folder " << c.Folder; }
 
-class XdgFolderPlace : public XdgFolders, public testing::WithParamInterface<PlaceCase> {};
+class XdgFolderDefault : public XdgFolders, public testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(XdgFolderPlace, ResolvesBelowHomeAndCreatesTheFolder)
+TEST_P(XdgFolderDefault, ResolvesBelowHomeAndCreatesTheFolder)
 {
     const std::string expected = Home() + GetParam().UnderHome;
     EXPECT_EQ(ResolveFolderPath(GetParam().Folder), expected);
     EXPECT_TRUE(IsDirectoryPath(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Defaults, XdgFolderPlace,
+INSTANTIATE_TEST_SUITE_P(Defaults, XdgFolderDefault,
     testing::Values(
         PlaceCase{CSIDL_DESKTOP, "/Desktop"},
         PlaceCase{CSIDL_DESKTOPDIRECTORY, "/Desktop"},
@@ -113,6 +116,84 @@ INSTANTIATE_TEST_SUITE_P(Files, XdgUserDirs,
         UserDirsCase{"RelativeIgnored", "XDG_DESKTOP_DIR=\"relative\"\n", "~/Desktop"},
         UserDirsCase{"Garbage", "\x01\xff\xfe=\"\"\"\n\n=\nXDG_DESKTOP_DIR=\"\n", "~/Desktop"}),
     [](const testing::TestParamInfo<UserDirsCase>& info) { return std::string(info.param.Name); });
+
+// Values as xdg-user-dirs-update writes them: shell-escaped inside the
+// double quotes, the file being meant for a shell to source. The rows are
+// ones where xdg-user-dir, which sources the file and echoes the value,
+// prints the path unchanged (its echo would turn "\\b" into a backspace,
+// and its word splitting would fold two spaces into one).
+struct QuotedCase {
+    const char* Name;
+    const char* Value;    // between XDG_DOCUMENTS_DIR= and the line's end
+    const char* Expected; // "~" stands for $HOME
+};
+
+void PrintTo(const QuotedCase& c, std::ostream* out) { *out << c.Name; }
+
+class XdgUserDirsQuoting : public XdgFolders, public testing::WithParamInterface<QuotedCase> {};
+
+TEST_P(XdgUserDirsQuoting, ReadsTheValueAsTheShellDoes)
+{
+    WriteUserDirs(std::string("XDG_DOCUMENTS_DIR=") + GetParam().Value + "\n");
+    std::string expected = GetParam().Expected;
+    if (expected[0] == '~')
+        expected.replace(0, 1, Home());
+
+    EXPECT_EQ(ResolveFolderPath(CSIDL_PERSONAL), expected);
+    if (std::system("command -v xdg-user-dir >/dev/null") == 0) {
+        const ProgramRun reference = RunCommand("xdg-user-dir DOCUMENTS");
+        EXPECT_EQ(reference.Output, expected + "\n") << "xdg-user-dir reads the file otherwise";
+    } else {
+        std::printf("xdg-user-dir is not installed: the row is held to its table value only\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, XdgUserDirsQuoting,
+    testing::Values(
+        QuotedCase{"Plain", "\"$HOME/Docs\"", "~/Docs"},
+        QuotedCase{"Space", "\"$HOME/My Docs\"", "~/My Docs"},
+        QuotedCase{"EscapedQuotes", "\"$HOME/My \\\"Docs\\\"\"", "~/My \"Docs\""},
+        QuotedCase{"EscapedBackslash", "\"$HOME/a\\\\z\"", "~/a\\z"},
+        QuotedCase{"EscapedDollar", "\"$HOME/c\\$d\"", "~/c$d"},
+        QuotedCase{"EscapedBackquote", "\"$HOME/e\\`f\"", "~/e`f"},
+        QuotedCase{"OtherBackslashStays", "\"$HOME/back\\slash\"", "~/back\\slash"},
+        QuotedCase{"EscapedQuoteAtTheEnd", "\"$HOME/end\\\"\"", "~/end\""},
+        QuotedCase{"NonAscii", "\"$HOME/Dokumente f\xC3\xBCr dich\"", "~/Dokumente f\xC3\xBCr dich"}),
+    [](const testing::TestParamInfo<QuotedCase>& info) { return std::string(info.param.Name); });
+
+// A home at the root gives "/Desktop", not "//Desktop"; nothing is created
+// there, the places being only looked up.
+struct RootHomeCase {
+    const char* Name;
+    int Folder;
+    const char* UserDirs; // a user-dirs.dirs line, or ""
+    const char* Path;
+};
+
+void PrintTo(const RootHomeCase& c, std::ostream* out) { *out << c.Name; }
+
+class XdgRootHome : public XdgFolders, public testing::WithParamInterface<RootHomeCase> {};
+
+TEST_P(XdgRootHome, JoinsPathsWithOneSlash)
+{
+    // user-dirs.dirs is read from the config home, kept in the test's root.
+    setenv("XDG_CONFIG_HOME", Root.GetPath().c_str(), 1);
+    Root.WriteFile("user-dirs.dirs", GetParam().UserDirs);
+    setenv("HOME", "/", 1);
+    const FolderPlace place = ::XdgFolderPlace(GetParam().Folder);
+    EXPECT_EQ(place.Error, 0);
+    EXPECT_EQ(place.Path, GetParam().Path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, XdgRootHome,
+    testing::Values(
+        RootHomeCase{"Desktop", CSIDL_DESKTOP, "", "/Desktop"},
+        RootHomeCase{"Documents", CSIDL_PERSONAL, "", "/Documents"},
+        RootHomeCase{"Profile", CSIDL_PROFILE, "", "/"},
+        RootHomeCase{"UserDirBelowHome", CSIDL_PERSONAL, "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/Docs"},
+        RootHomeCase{"UserDirHomeWithSlash", CSIDL_PERSONAL, "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "/"},
+        RootHomeCase{"UserDirHome", CSIDL_PERSONAL, "XDG_DOCUMENTS_DIR=\"$HOME\"\n", "/"}),
+    [](const testing::TestParamInfo<RootHomeCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(XdgFolders, UserDirsAreReadFromTheConfigHome)
 {
