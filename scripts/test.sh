@@ -15,6 +15,7 @@ cmake --build --preset win32
 
 # The Windows reader that ours is held against, run under Wine.
 export QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/probes/profile_probe.exe"
+export QUILLANE_WINDOWS_LIST_PROBE="$PWD/build/win32/tests/probes/folder_list_probe.exe"
 export QUILLANE_WINE_RUN="$PWD/scripts/wine-run"
 
 echo "== Linux"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/probe_run.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/test_home.h"
 #include "win32_api.h"
@@ -59,7 +60,11 @@ TEST_F(FolderList, AnExecutablePathThatDoesntFitThePathBufferFindsNoConfiguratio
     TempDir::WriteFileAt((std::filesystem::path(own) / "Quillane.ini").string(), "[Quillane]\r\nRight=40\r\n");
 
     const ListRun run = RunListProbe(own);
-    EXPECT_EQ(run.ExitCode, 0);
+    if (!run.Started && IsRunningUnderWine())
+        GTEST_SKIP() << "Wine's CreateProcess can't start a program beyond MAX_PATH (" << run.Config
+                     << "); WindowsProbe.AnExecutablePathThatDoesntFitThePathBufferFindsNoConfiguration in "
+                        "linux_layer_tests starts it with wine from its Unix path instead";
+    EXPECT_EQ(run.ExitCode, 0) << run.Config;
     EXPECT_EQ(run.Config, "missing\t") << "an executable path that didn't fit counts as a failed call";
     EXPECT_TRUE(run.Lines.empty()) << testing::PrintToString(run.Lines);
 }

@@ -22,6 +22,8 @@ struct ProfileCase {
     DWORD Returned;
 };
 
+void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.Name; }
+
 class ProfileReader : public testing::TestWithParam<ProfileCase> {};
 
 TEST_P(ProfileReader, DeliversTheSectionAsWindowsDoes)

@@ -31,9 +31,13 @@ ListRun RunListProbe(const std::string& folder)
         (std::filesystem::path(folder) / std::filesystem::path(QUILLANE_PROBE).filename()).string();
     std::error_code error;
     std::filesystem::copy_file(QUILLANE_PROBE, program, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return ListRun{"the probe couldn't be copied to " + program + ": " + error.message(), {}, -1, false};
 
     const ProgramRun run = RunProgram(program);
-    ListRun result{std::string(), {}, run.ExitCode};
+    ListRun result{std::string(), {}, run.ExitCode, run.Started};
+    if (!run.Started)
+        result.Config = run.Output;
     std::istringstream lines(run.Output);
     std::string line;
     if (std::getline(lines, line))

@@ -10,6 +10,7 @@ struct ListRun {
     std::string Config; // "found" or "missing", a TAB and the path
     std::vector<std::string> Lines;
     int ExitCode;
+    bool Started; // false: the probe couldn't be started; Config says why
 };
 
 // Copies the probe into `folder` (which may already hold a Quillane.ini),

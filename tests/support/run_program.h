@@ -6,6 +6,7 @@
 struct ProgramRun {
     std::string Output; // standard output, line ends as the C library reads them
     int ExitCode;
+    bool Started; // false: the program couldn't be started; Output says why
 };
 
 // Runs the program at `path`, with no arguments.
@@ -13,6 +14,10 @@ ProgramRun RunProgram(const std::string& path);
 
 // Runs a command line through the system's shell (sh, or cmd on Windows).
 ProgramRun RunCommand(const std::string& command);
+
+// Whether this is Windows as Wine gives it, where the tests name what Wine
+// rightly or wrongly does otherwise.
+bool IsRunningUnderWine();
 
 // `text` as one word for the system's shell.
 std::string ShellQuoted(const std::string& text);

@@ -5,6 +5,11 @@
 
 #include <cstdio>
 
+bool IsRunningUnderWine()
+{
+    return false;
+}
+
 std::string ShellQuoted(const std::string& text)
 {
     std::string quoted = "'";
@@ -20,10 +25,11 @@ ProgramRun RunProgram(const std::string& path)
 
 ProgramRun RunCommand(const std::string& command)
 {
-    ProgramRun run{std::string(), -1};
+    ProgramRun run{std::string(), -1, false};
     FILE* const pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return run;
+    run.Started = true;
     char chunk[4096];
     for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
         run.Output.append(chunk, got);

@@ -46,6 +46,17 @@ public:
         std::system((Base() + " resize-window -t viewer -x " + std::to_string(columns) + " -y " + std::to_string(rows))
                         .c_str());
     }
+    // A mouse report as an xterm sends it (X10 encoding, which the
+    // terminal's kmous names): button 0 pressed, or 3 for a release, at a
+    // cell counted from 0.
+    void Mouse(int button, int column, int row) const
+    {
+        char bytes[64];
+        std::snprintf(bytes, sizeof bytes, "1b 5b 4d %x %x %x", 32 + button, 33 + column, 33 + row);
+        std::system((Base() + " send-keys -t viewer -H " + bytes).c_str());
+    }
+    // The screen with its attributes as escape sequences (reverse is 7).
+    std::string CaptureScreenWithAttributes() const { return Output(Base() + " capture-pane -e -p -t viewer"); }
     void CloseWindow() const { std::system((Base() + " kill-window -t viewer").c_str()); }
 
     // Waits until the screen satisfies `ready`, for up to ten seconds.
@@ -283,6 +294,40 @@ TEST_F(Quillane, TextOfEveryWidthKeepsThePathsColumnAndTheFrameWhole)
     EXPECT_TRUE(EndsWithBothBorders(wide)) << wide;
 
     tmux.Keys("Enter");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0"));
+}
+
+// The mouse, as a list box and a push button take it. At 80 by 24 the OK
+// button is row 22, columns 34 to 45; the list's lines start in row 2.
+TEST_F(Quillane, OkFiresOnAReleaseOverItAfterAPressOnIt)
+{
+    Tmux tmux(80, 24, Session(Install(kSmallIni)));
+    ASSERT_TRUE(tmux.WaitForText("Quillane Viewer"));
+    tmux.Mouse(0, 40, 22);
+    tmux.Mouse(3, 60, 22); // released away from the button: nothing
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(tmux.CaptureScreen().find("EXIT="), std::string::npos) << tmux.CaptureScreen();
+    tmux.Mouse(0, 40, 22);
+    tmux.Mouse(3, 41, 22);
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen();
+}
+
+TEST_F(Quillane, AClickInTheListSelectsTheLineAndGivesTheListTheFocus)
+{
+    Tmux tmux(80, 24, Session(Install(kSmallIni)));
+    ASSERT_TRUE(tmux.WaitForText("Quillane Viewer"));
+    tmux.Mouse(0, 10, 3);
+    tmux.Mouse(3, 10, 3);
+    // The focused list draws its selection reversed (an unfocused one would
+    // underline it), and Down moves on from the clicked line.
+    EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
+        return tmux.CaptureScreenWithAttributes().find("7m\x1b[39m\x1b[49mFonts") != std::string::npos;
+    })) << tmux.CaptureScreenWithAttributes();
+    tmux.Keys("Down");
+    EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
+        return tmux.CaptureScreenWithAttributes().find("7m\x1b[39m\x1b[49mNothing") != std::string::npos;
+    })) << tmux.CaptureScreenWithAttributes();
+    tmux.Keys("Escape");
     EXPECT_TRUE(tmux.WaitForText("EXIT=0"));
 }
 
