@@ -5,8 +5,8 @@
 # cross compiler, Wine and the X server that the Windows tests run on.
 set -euo pipefail
 
-linux_packages=(cmake ninja-build g++ googletest libgtest-dev libncurses-dev libbenchmark-dev)
-test_packages=(tmux valgrind clang libclang-rt-14-dev g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils)
+linux_packages=(cmake ninja-build g++ libncurses-dev)
+test_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-14-dev g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils)
 
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;
