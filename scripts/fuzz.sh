@@ -23,9 +23,12 @@ mode=short seconds=60 workers=1 minutes=0
 case "${1:-}" in
 --campaign)
     [ $# -eq 3 ] || { echo "usage: $0 --campaign WORKERS MINUTES" >&2; exit 2; }
-    mode=campaign workers=$2 minutes=$3 ;;
+    mode=campaign workers=$2 minutes=$3
+    [[ $workers =~ ^[1-9][0-9]*$ && $minutes =~ ^[1-9][0-9]*$ ]] \
+        || { echo "$0: WORKERS and MINUTES are whole numbers from 1" >&2; exit 2; } ;;
 "") ;;
-*) seconds=$1 ;;
+*) seconds=$1
+    [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "$0: SECONDS is a whole number from 1" >&2; exit 2; } ;;
 esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-fuzz-run-XXXXXX")

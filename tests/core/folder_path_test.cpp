@@ -2,21 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "folders/folder_path.h"
-#include "folders/system_error.h"
+#include "support/system_texts.h"
 #include "support/temp_dir.h"
 #include "support/test_home.h"
 #include "win32_api.h"
 
 namespace {
-
-// The text the system gives for the thread's current last error.
-std::string CurrentErrorText()
-{
-    SystemError error;
-    return error.Message();
-}
 
 class FolderPath : public testing::Test {
 protected:
@@ -48,10 +42,11 @@ class FolderPathFailure : public FolderPath, public testing::WithParamInterface<
 TEST_P(FolderPathFailure, GivesTheSystemTextForTheLastErrorInsteadOfAPath)
 {
     // A code with a message, so that a platform which leaves the last error
-    // alone on this failure still gives a text.
-    SetLastError(2);
+    // alone on this failure still gives a text: Windows gives that one's,
+    // the Linux layer its own for a number Windows doesn't define.
+    SetLastError(kFileNotFound);
     const std::string text = ResolveFolderPath(GetParam());
-    EXPECT_EQ(text, CurrentErrorText());
+    EXPECT_EQ(text, FolderFailureSetsItsOwnCode() ? InvalidNumberText() : KnownSystemText(kFileNotFound));
     EXPECT_FALSE(text.empty());
     EXPECT_FALSE(Home.NamesFolder(text)) << text;
 }
@@ -60,25 +55,31 @@ TEST_P(FolderPathFailure, GivesTheSystemTextForTheLastErrorInsteadOfAPath)
 // create flag ORed in, and its low byte 0xFF names none either.
 INSTANTIATE_TEST_SUITE_P(UnknownNumbers, FolderPathFailure, testing::Values(999, -1, 0xE7, 0x3C));
 
+// Two failures in a row, each with a code of its own, each give the text of
+// their own code. The platforms rightly differ in where the codes come from:
+// Windows leaves the last error as it was for a number it doesn't know, so
+// each failure has the code set before it; the Linux layer sets its own.
+struct FailurePair {
+    DWORD CodeBefore;
+    int Folder;
+    std::string Expected;
+};
+
+std::vector<FailurePair> TwoFailures()
+{
+    if (!FolderFailureSetsItsOwnCode())
+        return {{kFileNotFound, 999, KnownSystemText(kFileNotFound)}, {kAccessDenied, -1, KnownSystemText(kAccessDenied)}};
+    return {{kFileNotFound, 999, InvalidNumberText()}, {kFileNotFound, CSIDL_INTERNET, NoPlaceText()}};
+}
+
 TEST_F(FolderPath, TwoFailuresInARowEachGiveTheirOwnText)
 {
-    const DWORD kFileNotFound = 2;
-    const DWORD kAccessDenied = 5; // ERROR_ACCESS_DENIED, and EIO on Linux
-    SetLastError(kFileNotFound);
-    const std::string first = ResolveFolderPath(999);
-    const std::string firstExpected = CurrentErrorText();
-    SetLastError(kAccessDenied);
-    const std::string second = ResolveFolderPath(-1);
-    const std::string secondExpected = CurrentErrorText();
-
-    EXPECT_EQ(first, firstExpected);
-    EXPECT_EQ(second, secondExpected);
-#ifdef _WIN32
-    // Windows leaves the last error as it was for a number it doesn't know,
-    // so each text is that of the code set before it. The Linux layer sets
-    // its own code; its test of two different failures is with the XDG ones.
-    EXPECT_NE(first, second);
-#endif
+    const std::vector<FailurePair> failures = TwoFailures();
+    ASSERT_NE(failures[0].Expected, failures[1].Expected) << "two codes with the same text prove nothing";
+    for (const FailurePair& failure : failures) {
+        SetLastError(failure.CodeBefore);
+        EXPECT_EQ(ResolveFolderPath(failure.Folder), failure.Expected) << "folder " << failure.Folder;
+    }
 }
 
 } // namespace

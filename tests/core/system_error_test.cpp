@@ -4,40 +4,36 @@
 #include <string>
 
 #include "folders/system_error.h"
+#include "support/system_texts.h"
 #include "win32_api.h"
 
 namespace {
 
-// The system's texts differ: Windows writes its own sentences ending in CRLF,
-// the Linux layer the C library's descriptions without a line end.
-#ifdef _WIN32
-const char kFileNotFoundText[] = "File not found.\r\n"; // Wine's wording
-#else
-const char kFileNotFoundText[] = "No such file or directory";
-#endif
-// ERROR_FILE_NOT_FOUND and ENOENT are both 2.
-const DWORD kFileNotFound = 2;
+class SystemErrorText : public testing::TestWithParam<DWORD> {};
 
-// No system message exists for a code with the customer bit set.
-const DWORD kCodeWithoutMessage = 0x20000001;
-
-TEST(SystemError, TakesTheLastErrorWhenConstructed)
+TEST_P(SystemErrorText, IsTheSystemsTextForTheCodeTakenAtConstruction)
 {
-    SetLastError(kFileNotFound);
+    SetLastError(GetParam());
     SystemError error;
     SetLastError(kCodeWithoutMessage);
-    EXPECT_EQ(error.GetCode(), kFileNotFound);
-    EXPECT_EQ(error.Message(), kFileNotFoundText);
+    EXPECT_EQ(error.GetCode(), GetParam());
+    EXPECT_EQ(error.Message(), KnownSystemText(GetParam()));
 }
 
-TEST(SystemError, MessageIsFormattedAgainOnEveryCall)
+TEST_P(SystemErrorText, EveryCallGivesTheWholeTextAgain)
 {
-    SetLastError(kFileNotFound);
+    // Whether a text is formatted anew or kept can't be seen from outside;
+    // what can is that a second call gives all of it as the first did.
+    SetLastError(GetParam());
     SystemError error;
-    const std::string first = error.Message();
-    EXPECT_EQ(error.Message(), first);
-    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(error.Message(), KnownSystemText(GetParam()));
+    EXPECT_EQ(error.Message(), KnownSystemText(GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(KnownCodes, SystemErrorText, testing::Values(kFileNotFound, kAccessDenied),
+    [](const testing::TestParamInfo<DWORD>& info) {
+        return info.param == kFileNotFound ? std::string("FileNotFound") : std::string("AccessDenied");
+    });
 
 TEST(SystemError, CodeWithoutAMessageGivesTheEmptyString)
 {

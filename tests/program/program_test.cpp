@@ -17,7 +17,10 @@
 
 namespace {
 
-const DWORD kTimeoutMs = 15000;
+// A new Wine process can take a while to show its first window; a dialog
+// told to close closes at once, so five seconds mean it won't.
+const DWORD kStartTimeoutMs = 15000;
+const DWORD kExitTimeoutMs = 5000;
 
 struct WindowSearch {
     DWORD ProcessId;
@@ -80,9 +83,9 @@ public:
         if (!CreateProcessA(Program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &Process))
             return;
-        WaitForInputIdle(Process.hProcess, kTimeoutMs);
+        WaitForInputIdle(Process.hProcess, kStartTimeoutMs);
         WindowSearch search{Process.dwProcessId, nullptr};
-        for (DWORD waited = 0; search.Found == nullptr && waited < kTimeoutMs; waited += 50) {
+        for (DWORD waited = 0; search.Found == nullptr && waited < kStartTimeoutMs; waited += 50) {
             EnumWindows(TakeProcessDialog, reinterpret_cast<LPARAM>(&search));
             if (search.Found == nullptr)
                 Sleep(50);
@@ -96,7 +99,7 @@ public:
             return;
         if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT)
             TerminateProcess(Process.hProcess, 99);
-        WaitForSingleObject(Process.hProcess, kTimeoutMs);
+        WaitForSingleObject(Process.hProcess, kExitTimeoutMs);
         CloseHandle(Process.hThread);
         CloseHandle(Process.hProcess);
     }
@@ -114,7 +117,7 @@ public:
     // Waits for the program to end; its exit code, or -1 if it didn't.
     int WaitForExit() const
     {
-        if (WaitForSingleObject(Process.hProcess, kTimeoutMs) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(Process.hProcess, kExitTimeoutMs) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
         GetExitCodeProcess(Process.hProcess, &code);

@@ -15,6 +15,10 @@ ProgramRun RunProgram(const std::string& path);
 // Runs a command line through the system's shell (sh, or cmd on Windows).
 ProgramRun RunCommand(const std::string& command);
 
+// Sets `name` to `value` in this process's environment, which the programs
+// it runs inherit; null removes it.
+void SetEnvironment(const char* name, const char* value);
+
 // Whether this is Windows as Wine gives it, where the tests name what Wine
 // rightly or wrongly does otherwise.
 bool IsRunningUnderWine();

@@ -2,6 +2,7 @@
 #include "support/run_program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "win32_api.h"
@@ -28,6 +29,13 @@ std::wstring Wide(const std::string& text)
 }
 
 } // namespace
+
+void SetEnvironment(const char* name, const char* value)
+{
+    // The C library's copy too, which getenv reads.
+    SetEnvironmentVariableA(name, value);
+    _putenv_s(name, value != nullptr ? value : "");
+}
 
 bool IsRunningUnderWine()
 {

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,27 +19,40 @@ std::atomic<unsigned> counter{0};
 TempDir::TempDir()
 {
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (;;) {
+    std::error_code error;
+    const fs::path parent = fs::temp_directory_path(error);
+    // Only a name that is taken already is worth another try; any other
+    // failure (an unwritable TMPDIR, say) ends the test program at once,
+    // rather than let the test write somewhere it doesn't own.
+    for (int attempt = 0; !error && attempt < 1000; ++attempt) {
         std::ostringstream name;
         name << "quillane-test-" << stamp << '-' << counter++;
-        const fs::path candidate = fs::temp_directory_path() / name.str();
-        std::error_code error;
+        const fs::path candidate = parent / name.str();
         if (fs::create_directory(candidate, error)) {
             Root = candidate.string();
             return;
         }
     }
+    std::fprintf(stderr, "no temporary folder could be made in %s: %s\n", parent.string().c_str(),
+                 error ? error.message().c_str() : "every name tried was taken");
+    std::abort();
 }
 
 TempDir::~TempDir()
 {
-    std::error_code error;
     // Some tests take permissions away; give them back so the tree can go.
-    for (auto it = fs::recursive_directory_iterator(Root, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+    // Links are left as they are: what they point to is not the test's.
+    std::error_code walk;
+    fs::permissions(Root, fs::perms::owner_all, fs::perm_options::add, walk);
+    walk.clear();
+    for (auto it = fs::recursive_directory_iterator(Root, walk); !walk && it != fs::recursive_directory_iterator();
+         it.increment(walk)) {
+        std::error_code entry;
+        if (!it->is_symlink(entry) && !entry)
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entry);
     }
-    fs::remove_all(Root, error);
+    std::error_code removal;
+    fs::remove_all(Root, removal);
 }
 
 std::string TempDir::PathOf(const std::string& name) const

@@ -3,6 +3,7 @@
 // own modal loop by a thread timer.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,19 +42,36 @@ void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR timer, DWORD)
     action(dialog);
 }
 
+const INT_PTR kStillOpen = 42;
+const INT_PTR kLeftOpen = 43;
+const UINT kGuardMs = 5000;
+
+// Ends a dialog that is still open when the guard's time is up: whatever
+// the test did was meant to close it, or the test would have ended it.
+void CALLBACK EndDialogLeftOpen(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), TakeDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog != nullptr)
+        EndDialog(dialog, kLeftOpen);
+}
+
 // Shows the viewer dialog, runs `action` on it from within its modal loop
-// and returns the dialog's result. A guard ends a dialog left open.
+// and returns the dialog's result. A dialog still open after five seconds
+// is ended by a guard, and the test fails, instead of waiting for CTest.
 INT_PTR RunViewerDialog(std::function<void(HWND)> action)
 {
     pendingAction = std::move(action);
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, ActOnDialog);
+    const UINT_PTR guard = SetTimer(nullptr, 0, kGuardMs, EndDialogLeftOpen);
     const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_VIEWER), nullptr,
                                            ViewerDialogProc, 0);
     KillTimer(nullptr, timer);
+    KillTimer(nullptr, guard);
+    EXPECT_NE(result, kLeftOpen) << "the dialog was still open after " << kGuardMs << " ms; the guard ended it";
     return result;
 }
-
-const INT_PTR kStillOpen = 42;
 
 // The configuration beside this program; the dialog tests take turns, as
 // CTest is told, so that none reads another's.
@@ -139,6 +157,84 @@ TEST_F(ViewerDialog, ClicksInTheListLeaveItOpen)
     EXPECT_EQ(result, kStillOpen);
     EXPECT_TRUE(openAfterClicks);
     EXPECT_EQ(selection, 1) << "the click selects the line it hits";
+}
+
+TEST_F(ViewerDialog, TheIdokCommandLeavesItOpen)
+{
+    // The OK button's id is 1002; IDOK (1), which Enter sends where no
+    // default button answers, has no case of its own.
+    bool open = false;
+    const INT_PTR result = RunViewerDialog([&](HWND dialog) {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        open = IsWindow(dialog) && IsWindowVisible(dialog);
+        EndDialog(dialog, kStillOpen);
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(result, kStillOpen);
+}
+
+// Where each run of ink starts along the middle band of list item 0, as the
+// list box draws it, in client pixels.
+std::vector<int> InkStartsOfFirstItem(HWND list)
+{
+    RECT client;
+    GetClientRect(list, &client);
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    const auto at = [&](int x, int y) { return pixels[y * client.right + x] & 0xFFFFFF; };
+    const std::uint32_t background = at(client.right - 2, (item.top + item.bottom) / 2);
+    std::vector<int> starts;
+    bool inInk = false;
+    int blank = 0;
+    for (int x = item.left; x < item.right && x < client.right; ++x) {
+        bool ink = false;
+        for (int y = item.top + 1; y < item.bottom - 1; ++y)
+            ink = ink || at(x, y) != background;
+        // A gap of a few blank columns ends a run; a glyph's own gaps don't.
+        if (ink && !inInk && (starts.empty() || blank >= 4))
+            starts.push_back(x);
+        blank = ink ? 0 : blank + 1;
+        inInk = ink || (inInk && blank < 4);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return starts;
+}
+
+TEST_F(ViewerDialog, TheListsColumnsStartAtItsTabStopsOf150And300Units)
+{
+    std::vector<int> starts;
+    RECT stops = {150, 0, 300, 0};
+    RunViewerDialog([&](HWND dialog) {
+        const HWND list = GetDlgItem(dialog, IDC_FOLDER_LIST);
+        SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("W\tW\tW"));
+        starts = InkStartsOfFirstItem(list);
+        MapDialogRect(dialog, &stops);
+        EndDialog(dialog, kStillOpen);
+    });
+    // The same letter at each start, so the distances are the stops'.
+    ASSERT_EQ(starts.size(), 3u) << testing::PrintToString(starts);
+    EXPECT_NEAR(starts[1] - starts[0], stops.left, 1) << "the first stop, 150 units";
+    EXPECT_NEAR(starts[2] - starts[0], stops.right, 1) << "the second stop, 300 units";
 }
 
 TEST_F(ViewerDialog, ListHoldsTheLinesInFileOrder)
