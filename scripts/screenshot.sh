@@ -18,9 +18,9 @@ fi
 # Window names are UTF-8; in the C locale xdotool reads none of them.
 export LC_ALL=C.UTF-8
 wineserver -k 2>/dev/null || true
+folder=$(mktemp -d)
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$folder"' EXIT
 scripts/wine-prepare.sh
-folder=$(mktemp -d)
 cp build/win32/bin/Quillane.exe Quillane.ini "$folder/"
 
 wine explorer /desktop=Quillane,960x720 "$folder/Quillane.exe" >/dev/null 2>&1 &

@@ -1,0 +1,55 @@
+#!/bin/bash
+# Builds both release files twice, from two copies of this tree at different
+# paths, and holds them to the same bytes: Quillane.exe and
+# Quillane-1.05-win32.zip, and quillane_1.05-1_amd64.deb. The file times
+# come from SOURCE_DATE_EPOCH, here the last commit's time. Prints the
+# checksums of both builds; fails on any difference.
+# Usage: scripts/reproducible-release.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-reproducible-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+export SOURCE_DATE_EPOCH
+
+build() { # copy -> builds the release files there
+    local copy=$1
+    mkdir -p "$copy"
+    git -C "$root" ls-files -z --cached --others --exclude-standard \
+        | (cd "$root" && xargs -0 cp --parents -t "$copy" 2>/dev/null || true)
+    (
+        cd "$copy"
+        for preset in win32-release debian; do
+            cmake --preset "$preset" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+            cmake --build --preset "$preset" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+            (cd "build/$preset" && cpack >"$work/log" 2>&1) || { cat "$work/log"; exit 1; }
+        done
+    )
+}
+build "$work/first/quillane"
+build "$work/second/elsewhere/copy of quillane"
+
+status=0
+for file in win32-release/bin/Quillane.exe win32-release/Quillane-1.05-win32.zip win32-release/SHA256SUMS \
+            debian/quillane_1.05-1_amd64.deb debian/SHA256SUMS; do
+    first=$work/first/quillane/build/$file
+    second="$work/second/elsewhere/copy of quillane/build/$file"
+    a=$(sha256sum <"$first" | cut -d' ' -f1)
+    b=$(sha256sum <"$second" | cut -d' ' -f1)
+    echo "${file##*/}: $a, $b"
+    if [ "$a" != "$b" ]; then
+        echo "FAIL: ${file##*/} differs between the two builds"
+        status=1
+    fi
+done
+# Nor does either program carry the path it was built at.
+first=$work/first/quillane/build
+dpkg-deb --fsys-tarfile "$first/debian/quillane_1.05-1_amd64.deb" | tar -xO ./usr/lib/quillane/quillane >"$work/quillane"
+for program in "$first/win32-release/bin/Quillane.exe" "$work/quillane"; do
+    if grep -q -a -F "$work/first" "$program"; then
+        echo "FAIL: ${program##*/} holds its build path"
+        status=1
+    fi
+done
+exit "$status"
