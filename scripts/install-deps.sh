@@ -1,12 +1,16 @@
 #!/bin/bash
 # Installs the Debian packages that building and testing need, where they
 # are missing. "linux" is enough to build and run quillane; "all" adds what
-# the tests need: tmux, valgrind, clang's sanitizers and libFuzzer, and the
-# cross compiler, Wine and the X server that the Windows tests run on.
+# the tests need: GoogleTest, Google Benchmark, xdg-user-dir, tmux, valgrind,
+# clang's sanitizers and libFuzzer; the cross compiler, Wine (32- and
+# 64-bit) and the X server that the Windows tests run on; dpkg-dev, lintian
+# and man for the Debian package.
 set -euo pipefail
 
 linux_packages=(cmake ninja-build g++ libncurses-dev)
-test_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-14-dev g++-mingw-w64-i686 wine wine32:i386 xvfb xdotool imagemagick x11-utils)
+test_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-14-dev
+               g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils
+               dpkg-dev lintian man-db binutils util-linux)
 
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;

@@ -1,19 +1,28 @@
 #!/bin/bash
 # Builds everything and runs every test: natively on Linux (where our profile
 # reader is also held against the Windows one), cross-built for 32-bit
-# Windows under Wine, then with the sanitizers and a short run of each fuzzer.
+# Windows under Wine in a 32-bit and a 64-bit prefix, the release files and
+# their reproducibility, then with the sanitizers and a short run of each
+# fuzzer. Leaves the release files in the build trees:
+#   build/debian/quillane_1.05-1_amd64.deb, build/win32-release/Quillane-1.05-win32.zip
+# and SHA256SUMS beside each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh all
 
-echo "== Build: Linux, and 32-bit Windows"
+echo "== Build: Linux, the Windows release, Windows with its tests, the Debian package"
 cmake --preset linux
 cmake --build --preset linux
-cmake --preset win32
+cmake --preset win32-release
+cmake --build --preset win32-release
+# The program tests hold the released exe, not the test tree's own.
+cmake --preset win32 -DQUILLANE_EXE_UNDER_TEST="$PWD/build/win32-release/bin/Quillane.exe"
 cmake --build --preset win32
+cmake --preset debian
+cmake --build --preset debian
 
-# The Windows reader that ours is held against, run under Wine.
+# The Windows side that the Linux tests compare with, run under Wine.
 export QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/probes/profile_probe.exe"
 export QUILLANE_WINDOWS_LIST_PROBE="$PWD/build/win32/tests/probes/folder_list_probe.exe"
 export QUILLANE_WINE_RUN="$PWD/scripts/wine-run"
@@ -23,6 +32,13 @@ ctest --preset linux
 
 echo "== Windows, under Wine on Xvfb"
 QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh
+
+echo "== The release files"
+ctest --preset win32-release
+ctest --preset debian
+(cd build/win32-release && cpack >/dev/null && sha256sum -c SHA256SUMS)
+(cd build/debian && cpack >/dev/null 2>&1 && sha256sum -c SHA256SUMS)
+scripts/reproducible-release.sh
 
 echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize

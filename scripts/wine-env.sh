@@ -1,11 +1,16 @@
 # Sourced: points Wine at the build tree's own prefix and home, so that a run
 # never depends on, or changes, a prefix or a home left on the machine.
-# QUILLANE_WINE_ROOT names the build tree; build/win32 by default.
+# QUILLANE_WINE_ROOT names the build tree (build/win32 by default);
+# QUILLANE_WINE_ARCH the kind of prefix: win32, a 32-bit Windows, or win64,
+# a 64-bit one where 32-bit programs run under WoW64 (win32 by default).
 quillane_root=$(cd "$(dirname "${BASH_SOURCE[0]:-$0}")/.." && pwd)
 : "${QUILLANE_WINE_ROOT:=$quillane_root/build/win32}"
-mkdir -p "$QUILLANE_WINE_ROOT/wine-home" "$QUILLANE_WINE_ROOT/wineprefix"
-export WINEPREFIX="$QUILLANE_WINE_ROOT/wineprefix"
-export HOME="$QUILLANE_WINE_ROOT/wine-home"
+: "${QUILLANE_WINE_ARCH:=win32}"
+export QUILLANE_WINE_ARCH
+mkdir -p "$QUILLANE_WINE_ROOT/wine-home-$QUILLANE_WINE_ARCH" "$QUILLANE_WINE_ROOT/wineprefix-$QUILLANE_WINE_ARCH"
+export WINEPREFIX="$QUILLANE_WINE_ROOT/wineprefix-$QUILLANE_WINE_ARCH"
+export WINEARCH="$QUILLANE_WINE_ARCH"
+export HOME="$QUILLANE_WINE_ROOT/wine-home-$QUILLANE_WINE_ARCH"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="
