@@ -175,6 +175,19 @@ void SectionCollector::FeedText(const char* data, std::size_t size)
             data = std::find_if(data, end, IsLineBreak);
             continue;
         }
+        if (Content && !RegionSealed && !ValueLeading && !HeaderCandidate && !Leading) {
+            // Ordinary text of a key or value goes over in one piece.
+            const char* const run = std::find_if(data, end, [this](char c) {
+                return IsLineBreak(c) || IsProfileSpace(c) || c == '\0' || (c == '=' && !SeenEquals);
+            });
+            if (run != data) {
+                Append(PendingSpace.data(), PendingSpace.size());
+                PendingSpace.clear();
+                Append(data, static_cast<std::size_t>(run - data));
+                data = run;
+                continue;
+            }
+        }
         if (Content && RegionSealed && !SeenEquals && !HeaderCandidate) {
             // Past a key's NUL only the first "=" or the line's end matter.
             data = std::find_if(data, end, [](char c) { return c == '=' || IsLineBreak(c); });
