@@ -109,6 +109,6 @@ strip -o "$work/quillane.stripped" build/linux/bin/quillane
 echo "| Program | Bytes |"
 echo "|---|---|"
 echo "| \`quillane\` (Linux, x86-64, libstdc++ and ncurses linked in) | $(stat -c %s "$work/quillane.stripped") |"
-if [ -f build/win32/bin/Quillane.exe ]; then
-    echo "| \`Quillane.exe\` (Windows, i686, static) | $(stat -c %s build/win32/bin/Quillane.exe) |"
+if [ -f build/win32-release/bin/Quillane.exe ]; then
+    echo "| \`Quillane.exe\` (Windows, i686, static, win32 threads) | $(stat -c %s build/win32-release/bin/Quillane.exe) |"
 fi
