@@ -1,6 +1,7 @@
 // Starting a program as a user would and taking what it prints.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 struct ProgramRun {
@@ -14,6 +15,9 @@ ProgramRun RunProgram(const std::string& path);
 
 // Runs a command line through the system's shell (sh, or cmd on Windows).
 ProgramRun RunCommand(const std::string& command);
+
+// Everything that is left to read from `stream`.
+std::string ReadToTheEnd(std::FILE* stream);
 
 // Sets `name` to `value` in this process's environment, which the programs
 // it runs inherit; null removes it.

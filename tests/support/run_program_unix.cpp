@@ -39,9 +39,7 @@ ProgramRun RunCommand(const std::string& command)
     if (pipe == nullptr)
         return run;
     run.Started = true;
-    char chunk[4096];
-    for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        run.Output.append(chunk, got);
+    run.Output = ReadToTheEnd(pipe);
     const int status = pclose(pipe);
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;

@@ -103,9 +103,7 @@ ProgramRun RunCommand(const std::string& command)
     if (pipe == nullptr)
         return run;
     run.Started = true;
-    char chunk[4096];
-    for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-        run.Output.append(chunk, got);
+    run.Output = ReadToTheEnd(pipe);
     run.ExitCode = _pclose(pipe);
     return run;
 }
