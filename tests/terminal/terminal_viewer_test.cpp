@@ -54,6 +54,9 @@ public:
         char bytes[64];
         std::snprintf(bytes, sizeof bytes, "1b 5b 4d %x %x %x", 32 + button, 33 + column, 33 + row);
         std::system((Base() + " send-keys -t viewer -H " + bytes).c_str());
+        // A hand takes a moment between press and release, and so does the
+        // program to take each one in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     // The screen with its attributes as escape sequences (reverse is 7).
     std::string CaptureScreenWithAttributes() const { return Output(Base() + " capture-pane -e -p -t viewer"); }
