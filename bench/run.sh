@@ -7,6 +7,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-30}
 
+# The shipped list names the machine-wide folders, which root would create
+# for real: as root the whole run goes where /usr/share and /etc are
+# throw-away overlays.
+if [ "$(id -u)" -eq 0 ] && [ "${QUILLANE_PRIVATE_SYSTEM_DIRS:-}" != 1 ]; then
+    scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillane-bench-run-XXXXXX")
+    status=0
+    scripts/private-system-dirs.sh "$scratch" bash "$0" "$@" || status=$?
+    rmdir "$scratch"
+    [ "$status" -ne 77 ] || echo "bench/run.sh: as root, and no private mount namespace here: not run" >&2
+    exit "$status"
+fi
+
 scripts/install-deps.sh linux >&2
 for tool in strace systemd-path xdg-user-dir /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh needs $tool" >&2; exit 1; }
