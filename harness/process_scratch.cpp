@@ -27,7 +27,7 @@ void RemoveScratch()
 }
 
 // "<pid>:<folder>", set for the copy of the program run from that folder.
-const char kCopyMarker[] = "QUILLANE_FUZZ_SCRATCH_COPY";
+const char kCopyMarker[] = "QUILLANE_SCRATCH_COPY";
 
 std::string InheritedScratch()
 {
