@@ -34,7 +34,6 @@ public:
     int GetSelection() const { return Selected; } // -1: nothing selected yet
     int GetFirstVisible() const { return Top; }
     const ViewerLayout& GetLayout() const { return Places; }
-    bool IsButtonHeld() const { return ButtonHeld; }
     int GetLineCount() const { return static_cast<int>(Lines.size()); }
 
     // The list's text area: the list inside its border, less the column of

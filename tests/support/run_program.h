@@ -19,10 +19,6 @@ ProgramRun RunCommand(const std::string& command);
 // Everything that is left to read from `stream`.
 std::string ReadToTheEnd(std::FILE* stream);
 
-// Sets `name` to `value` in this process's environment, which the programs
-// it runs inherit; null removes it.
-void SetEnvironment(const char* name, const char* value);
-
 // Whether this is Windows as Wine gives it, where the tests name what Wine
 // rightly or wrongly does otherwise.
 bool IsRunningUnderWine();

@@ -2,7 +2,6 @@
 #include "support/run_program.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "win32_api.h"
@@ -29,13 +28,6 @@ std::wstring Wide(const std::string& text)
 }
 
 } // namespace
-
-void SetEnvironment(const char* name, const char* value)
-{
-    // The C library's copy too, which getenv reads.
-    SetEnvironmentVariableA(name, value);
-    _putenv_s(name, value != nullptr ? value : "");
-}
 
 bool IsRunningUnderWine()
 {
