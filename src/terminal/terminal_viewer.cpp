@@ -9,6 +9,7 @@
 #include "terminal/terminal_dialog.h"
 #include "terminal/terminal_drawing.h"
 #include "terminal/terminal_session.h"
+#include "terminal/terminal_text.h"
 #include "viewer/list_sinks.h"
 
 namespace {
@@ -39,7 +40,9 @@ int RunTerminalViewer(const std::vector<std::string>& lines)
 {
     TerminalSession session;
     if (!session.IsOk()) {
-        LineWriter out(stdout);
+        // A terminal without cursor addressing still interprets what it is
+        // sent: control characters show as placeholders.
+        LineWriter out(stdout, ToTerminalText);
         for (const std::string& line : lines)
             out.AddLine(line);
         return TerminalDialog::kOk;

@@ -4,9 +4,11 @@
 // no arguments and always exits with 0.
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 
+#include "terminal/terminal_text.h"
 #include "terminal/terminal_viewer.h"
 #include "viewer/folder_list.h"
 #include "viewer/list_sinks.h"
@@ -21,7 +23,15 @@ int main()
         LineCollector list;
         FillFolderList(list);
         RunTerminalViewer(list.GetLines());
+    } else if (isatty(STDOUT_FILENO)) {
+        // Plain lines, but on a terminal: a key holding an escape sequence
+        // would otherwise retitle the window or clear the screen. Control
+        // characters show as the dialog shows them.
+        std::setlocale(LC_ALL, "");
+        LineWriter list(stdout, ToTerminalText);
+        FillFolderList(list);
     } else {
+        // Through a pipe or into a file the bytes stay as they are.
         LineWriter list(stdout);
         FillFolderList(list);
     }

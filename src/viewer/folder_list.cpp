@@ -1,11 +1,10 @@
 // The folder list: a line per configuration entry, in file order.
 #include "viewer/folder_list.h"
 
-#include <cstdlib>
-
 #include "config/config_file.h"
 #include "config/section_reader.h"
 #include "folders/folder_path.h"
+#include "viewer/folder_number.h"
 
 void FillFolderList(FolderListSink& list)
 {
@@ -15,9 +14,8 @@ void FillFolderList(FolderListSink& list)
 
     SectionReader reader(path, "Quillane");
     for (const SectionEntry* entry = reader.ReadSection(); entry != nullptr; entry = reader.NextEntry()) {
-        // atoi: leading blanks, a sign, digits up to the first non-digit; a
-        // value that isn't a number reads as 0, the desktop.
-        const int folderNumber = std::atoi(entry->GetValue().c_str());
+        // As atoi reads it: a value that isn't a number is 0, the desktop.
+        const int folderNumber = ReadFolderNumber(entry->GetValue());
         list.AddLine(entry->GetKey() + '\t' + ResolveFolderPath(folderNumber));
     }
 }

@@ -7,6 +7,7 @@ void LineWriter::AddLine(const std::string& line)
     // full), the rest would fail too: the lines after it go nowhere.
     if (std::ferror(Out))
         return;
-    std::fwrite(line.data(), 1, line.size(), Out);
+    const std::string text = Shown != nullptr ? Shown(line) : line;
+    std::fwrite(text.data(), 1, text.size(), Out);
     std::fputc('\n', Out);
 }

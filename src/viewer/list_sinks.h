@@ -19,11 +19,15 @@ private:
 };
 
 // Writes each line to `out` followed by a line feed, for pipes and files;
-// after a failed write it writes nothing more.
+// after a failed write it writes nothing more. Where `shown` is given, each
+// line is written as it returns it (a terminal's safe text, say).
 class LineWriter : public FolderListSink {
 public:
-    explicit LineWriter(std::FILE* out)
+    using LineFilter = std::string (*)(const std::string& line);
+
+    explicit LineWriter(std::FILE* out, LineFilter shown = nullptr)
         : Out(out)
+        , Shown(shown)
     {
     }
 
@@ -31,4 +35,5 @@ public:
 
 private:
     std::FILE* Out;
+    LineFilter Shown;
 };

@@ -89,10 +89,11 @@ TEST_F(FolderList, EveryEntryGetsALineWhateverItHolds)
                             "Mixed=20abc\n"  // atoi stops at the first non-digit
                             "Word=Desktop\n" // not a number: folder 0
                             "Invalid=-1\n"   // no folder: the error text
-                            "Profile=40\n"); // still listed after a failure
+                            "Profile=40\n"   // still listed after a failure
+                            "Past=4294967296\n"); // past int's range: INT_MAX, no folder
     const std::string desktop = Home.ExpectedPath(CSIDL_DESKTOP);
     const std::string fonts = Home.ExpectedPath(CSIDL_FONTS);
-    ASSERT_EQ(run.Lines.size(), 8u);
+    ASSERT_EQ(run.Lines.size(), 9u);
     EXPECT_EQ(run.Lines[0], "\t" + fonts);
     EXPECT_EQ(run.Lines[1], "\t" + desktop);
     EXPECT_EQ(run.Lines[2], "Fonts\t" + fonts);
@@ -102,6 +103,8 @@ TEST_F(FolderList, EveryEntryGetsALineWhateverItHolds)
     EXPECT_EQ(run.Lines[6].substr(0, 8), "Invalid\t");
     EXPECT_FALSE(Home.NamesFolder(run.Lines[6].substr(8))) << run.Lines[6];
     EXPECT_EQ(run.Lines[7], "Profile\t" + Home.ExpectedPath(CSIDL_PROFILE));
+    EXPECT_EQ(run.Lines[8].substr(0, 5), "Past\t");
+    EXPECT_FALSE(Home.NamesFolder(run.Lines[8].substr(5))) << run.Lines[8];
 }
 
 } // namespace

@@ -72,9 +72,10 @@ TEST_F(BadEnvironment, AnUnwritableHomeGivesPermissionDenied)
 TEST_F(BadEnvironment, AHomeTooLongForThePathBufferGivesFileNameTooLong)
 {
     const std::string home = Folder.PathOf(std::string(253 - Folder.GetPath().size(), 'h'));
+    std::filesystem::create_directory(home);
     Folder.WriteFile("Quillane.ini", "[Quillane]\nDesktop=0\nProfile=40\n");
     const ProgramRun run = RunQuillane(Folder, "HOME=" + home);
-    // The home, 254 bytes, fits with its NUL and is made; its Desktop doesn't.
+    // The home, 254 bytes, fits with its NUL; its Desktop doesn't.
     EXPECT_EQ(run.Output, "Desktop\tFile name too long\nProfile\t" + home + "\n");
     EXPECT_FALSE(PathExists(home + "/Desktop"));
 }

@@ -31,6 +31,8 @@ public:
     {
         static std::atomic<int> counter{0};
         Socket = "quillane-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        // The server's socket goes in a folder of the test's own, not the
+        // machine's /tmp/tmux-UID, and goes with it.
         Started = std::system((Base() + " new-session -d -s viewer -x " + std::to_string(columns) + " -y "
                                + std::to_string(rows) + " " + ShellQuoted(command))
                                   .c_str())
@@ -60,6 +62,8 @@ public:
     }
     // The screen with its attributes as escape sequences (reverse is 7).
     std::string CaptureScreenWithAttributes() const { return Output(Base() + " capture-pane -e -p -t viewer"); }
+    // What the program in the window has set as the window's title.
+    std::string Title() const { return Output(Base() + " display-message -p -t viewer '#{pane_title}'"); }
     void CloseWindow() const { std::system((Base() + " kill-window -t viewer").c_str()); }
 
     // Waits until the screen satisfies `ready`, for up to ten seconds.
@@ -81,7 +85,11 @@ private:
     // A UTF-8 locale of its own, for the server and the programs in it:
     // without one, tmux passes the line-drawing characters through as the
     // letters that stand for them ("lqqk").
-    std::string Base() const { return "LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + Socket; }
+    std::string Base() const
+    {
+        return "LC_ALL=C.UTF-8 TMUX_TMPDIR=" + ShellQuoted(SocketFolder.GetPath()) + " tmux -u -f /dev/null -L " + Socket;
+    }
+    TempDir SocketFolder;
     std::string Socket;
     bool Started = false;
 };
@@ -346,6 +354,46 @@ TEST_F(Quillane, ATerminalWithoutCursorAddressingGetsThePlainLines)
     EXPECT_EQ(screen.find("Quillane Viewer"), std::string::npos) << screen;
     EXPECT_LT(screen.find("Desktop"), screen.find("Fonts")) << screen;
     EXPECT_NE(LineWith(screen, "Nothing").find("Invalid argument"), std::string::npos) << screen;
+}
+
+// Plain lines written to a terminal still reach the terminal: a key that
+// holds escape sequences would retitle the window and clear the screen.
+// Control characters show as the dialog shows them, one placeholder each.
+struct PlainTerminalCase {
+    const char* Name;
+    const char* Start; // the shell line's start and end around the program
+    const char* End;
+};
+
+void PrintTo(const PlainTerminalCase& c, std::ostream* out) { *out << c.Name; }
+
+class QuillanePlainOnATerminal : public Quillane, public testing::WithParamInterface<PlainTerminalCase> {};
+
+TEST_P(QuillanePlainOnATerminal, ShowsControlCharactersAsPlaceholders)
+{
+    const std::string program = Install("[Quillane]\nA\x1b]0;PWNED\x07\x1b[2JB=999\n");
+    Tmux tmux(100, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && printf 'title\\033]0;KEPT\\007'; echo BEFORE; "
+                           + GetParam().Start + ShellQuoted(program) + GetParam().End + "; echo \"EXIT=$?\"; sleep 600");
+    ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen();
+    const std::string screen = tmux.CaptureScreen();
+    EXPECT_NE(screen.find("BEFORE"), std::string::npos) << "the screen was cleared:\n" << screen;
+    EXPECT_EQ(tmux.Title(), "KEPT\n");
+    const std::string placeholder = "\xEF\xBF\xBD";
+    EXPECT_NE(screen.find("A" + placeholder + "]0;PWNED" + placeholder + placeholder + "[2JB"), std::string::npos)
+        << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuillanePlainOnATerminal,
+    testing::Values(
+        PlainTerminalCase{"DumbTerminal", "TERM=dumb ", ""},
+        PlainTerminalCase{"UnknownTerminal", "TERM=no-such-terminal ", ""},
+        PlainTerminalCase{"InputNotATerminal", "", " </dev/null"}),
+    [](const testing::TestParamInfo<PlainTerminalCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(Quillane, ThroughAPipeTheBytesStayAsTheyAre)
+{
+    const ProgramRun run = RunProgram(Install("[Quillane]\nA\x1b]0;X\x07\xff=999\n"));
+    EXPECT_EQ(run.Output, "A\x1b]0;X\x07\xff\tInvalid argument\n");
 }
 
 TEST_F(Quillane, ThroughAPipeWritesTheSameLinesPlainly)

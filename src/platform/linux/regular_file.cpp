@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "win32_api.h"
@@ -38,28 +39,47 @@ bool Fail(int error)
     return false;
 }
 
+int RefusalOf(const struct stat& status)
+{
+    return S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+}
+
 } // namespace
 
-bool ReadRegularFile(const char* fileName, const std::function<bool(const char* data, std::size_t size)>& take)
+bool ReadRegularFile(const char* fileName, const FilePieceReader& take)
 {
-    const FileDescriptor file(open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0)
+    // What the path is, looked at before anything is opened.
+    struct stat status;
+    if (stat(fileName, &status) != 0)
         return Fail(errno);
+    if (!S_ISREG(status.st_mode))
+        return Fail(RefusalOf(status));
+    // O_NONBLOCK and O_NOCTTY for the moment between the look and the open,
+    // in which someone could put a FIFO or a terminal in the file's place.
+    const int fd = open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return Fail(errno);
+    return ReadOpenFile(fd, take);
+}
+
+bool ReadOpenFile(int fd, const FilePieceReader& take)
+{
+    const FileDescriptor file(fd);
     struct stat status;
     if (fstat(file.Get(), &status) != 0)
         return Fail(errno);
-    if (S_ISDIR(status.st_mode))
-        return Fail(EISDIR);
     if (!S_ISREG(status.st_mode))
-        return Fail(EACCES);
+        return Fail(RefusalOf(status));
     char chunk[65536];
-    for (;;) {
-        const ssize_t got = read(file.Get(), chunk, sizeof chunk);
+    for (off_t left = status.st_size; left > 0;) {
+        const ssize_t got = read(file.Get(), chunk, static_cast<std::size_t>(std::min<off_t>(left, sizeof chunk)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return Fail(errno);
         if (got == 0 || !take(chunk, static_cast<std::size_t>(got)))
             return true;
+        left -= got;
     }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "root_owned_path.h"
 #include "win32_api.h"
 #include "xdg_folders.h"
 
@@ -31,6 +32,7 @@ bool IsDirectory(const std::string& path)
 // Creates `path` and its missing parents; the error is an errno value.
 int CreateFolder(const std::string& path, mode_t mode)
 {
+
     for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
         if (mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST)
@@ -39,6 +41,25 @@ int CreateFolder(const std::string& path, mode_t mode)
             break;
     }
     return IsDirectory(path) ? 0 : ENOTDIR;
+}
+
+// Windows refuses a name holding a control character as invalid; here a
+// line feed in a path would also split its line of the list in two.
+bool HoldsControlCharacter(const std::string& path)
+{
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return true;
+    return false;
+}
+
+int CreateUserFolder(const std::string& path)
+{
+    // Root must not create folders where another user decides what the path
+    // means; the machine-wide folders are root's own and made as before.
+    if (IsRunningAsRoot())
+        return CreateDirectoryThroughRootOwned(path, kUserFolderMode);
+    return CreateFolder(path, kUserFolderMode);
 }
 
 HRESULT Fail(int error)
@@ -60,12 +81,17 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
     const FolderPlace place = XdgFolderPlace(folder & 0xFF);
     if (place.Error != 0)
         return Fail(place.Error);
+    if (HoldsControlCharacter(place.Path))
+        return Fail(EINVAL);
     if (place.Path.size() >= MAX_PATH)
         return Fail(ENAMETOOLONG);
     if (!IsDirectory(place.Path)) {
-        if ((folder & CSIDL_FLAG_CREATE) == 0)
+        // A home that isn't there is no place to make a home's folders in:
+        // the user would find a home they never had.
+        if ((folder & CSIDL_FLAG_CREATE) == 0 || (!place.Home.empty() && !IsDirectory(place.Home)))
             return Fail(ENOENT);
-        const int error = CreateFolder(place.Path, place.MachineWide ? kMachineWideFolderMode : kUserFolderMode);
+        const int error = place.MachineWide ? CreateFolder(place.Path, kMachineWideFolderMode)
+                                            : CreateUserFolder(place.Path);
         if (error != 0)
             return Fail(error);
     }

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "regular_file.h"
+#include "root_owned_path.h"
 #include "win32_api.h"
 
 namespace {
@@ -44,8 +44,9 @@ std::string PasswordDatabaseHome()
     thread_local bool looked = false;
     thread_local std::string home;
     if (!looked) {
+        // A relative entry is no home, as a relative $HOME isn't.
         const passwd* const entry = getpwuid(getuid());
-        home = entry != nullptr && entry->pw_dir != nullptr ? DropTrailingSlashes(entry->pw_dir) : std::string();
+        home = entry != nullptr && IsAbsolute(entry->pw_dir) ? DropTrailingSlashes(entry->pw_dir) : std::string();
         looked = true;
     }
     return home;
@@ -78,23 +79,27 @@ std::string ConfigHome() { return BaseDirectory("XDG_CONFIG_HOME", ".config"); }
 std::string DataHome() { return BaseDirectory("XDG_DATA_HOME", ".local/share"); }
 std::string CacheHome() { return BaseDirectory("XDG_CACHE_HOME", ".cache"); }
 
-// One assignment of user-dirs.dirs, XDG_<NAME>_DIR="<value>".
-struct UserDirAssignment {
-    std::string Variable;
-    bool BelowHome; // the value began with $HOME, which Value no longer holds
-    std::string Value;
+// The value of one assignment of user-dirs.dirs, XDG_<NAME>_DIR="<value>".
+struct UserDirValue {
+    bool Assigned = false;
+    bool BelowHome = false; // the value began with $HOME, which Value no longer holds
+    std::string Value;      // empty, or starting with "/"
 };
 
 // The text of a double-quoted shell string starting at `at`, read as the
 // shell reads it: a backslash before ", \, $ or ` stands for that
 // character, any other backslash stays; the string ends at the first " not
-// so escaped. False where it doesn't end on this line.
+// so escaped. False where it doesn't end on this line, or where the shell
+// would expand something in it ($VAR, `command`): what it stands for is
+// the shell's to know, not ours.
 bool ReadDoubleQuoted(const std::string& line, std::string::size_type at, std::string& text)
 {
     for (; at < line.size(); ++at) {
         const char c = line[at];
         if (c == '"')
             return true;
+        if (c == '$' || c == '`')
+            return false;
         if (c == '\\' && at + 1 < line.size() && std::strchr("\"\\$`", line[at + 1]) != nullptr)
             ++at;
         text += line[at];
@@ -102,50 +107,93 @@ bool ReadDoubleQuoted(const std::string& line, std::string::size_type at, std::s
     return false;
 }
 
-// A line of the form XDG_<NAME>_DIR="$HOME/<path>" or XDG_<NAME>_DIR="/<path>".
-// The file is "a shell script", but only such lines are meant to be read by
-// anyone but a shell, so any other line is passed over.
-bool ParseUserDirLine(const std::string& line, UserDirAssignment& assignment)
+// The user directories that a folder number stands for, and their names in
+// user-dirs.dirs.
+enum UserDir : std::size_t { kDesktop, kDocuments, kMusic, kVideos, kPictures, kTemplates, kUserDirCount };
+const char* const kUserDirNames[kUserDirCount] = {"DESKTOP", "DOCUMENTS", "MUSIC", "VIDEOS", "PICTURES", "TEMPLATES"};
+
+// A line of the form XDG_<NAME>_DIR="$HOME/<path>" or XDG_<NAME>_DIR="/<path>"
+// for one of the names above: its index, or -1. The file is "a shell
+// script", but only such lines are meant to be read by anyone but a shell,
+// so any other line is passed over.
+int ParseUserDirLine(const std::string& line, UserDirValue& assignment)
 {
     const std::string::size_type name = line.find_first_not_of(" \t");
     const std::string::size_type equals = line.find("=\"");
-    if (name == std::string::npos || line.compare(name, 4, "XDG_") != 0 || equals == std::string::npos)
-        return false;
+    if (name == std::string::npos || equals == std::string::npos || equals < name)
+        return -1;
+    const std::string variable = line.substr(name, equals - name);
+    int index = -1;
+    for (std::size_t i = 0; i < kUserDirCount; ++i)
+        if (variable == std::string("XDG_") + kUserDirNames[i] + "_DIR")
+            index = static_cast<int>(i);
+    if (index < 0)
+        return -1;
     std::string::size_type value = equals + 2;
     // $HOME itself, unquoted inside the string, is the one thing expanded.
     assignment.BelowHome = line.compare(value, 5, "$HOME") == 0 && value + 5 < line.size()
                            && (line[value + 5] == '/' || line[value + 5] == '"');
     if (assignment.BelowHome)
         value += 5;
-    assignment.Variable = line.substr(name, equals - name);
     assignment.Value.clear();
-    return ReadDoubleQuoted(line, value, assignment.Value);
+    if (!ReadDoubleQuoted(line, value, assignment.Value))
+        return -1;
+    // "$HOME/<path>" or "/<path>"; anything else is passed over.
+    if (assignment.BelowHome ? !assignment.Value.empty() && assignment.Value[0] != '/'
+                             : assignment.Value.empty() || assignment.Value[0] != '/')
+        return -1;
+    assignment.Assigned = true;
+    return index;
 }
 
 // A line longer than this can't name a folder that fits the 260-character
 // path buffer, even written with an escape before every character.
 const std::size_t kLongestUsefulLine = 4096;
 
-// The assignments of the user-dirs.dirs at `path`, in file order, read a line
-// at a time. A path not seen before (a test's new home, say) is read afresh.
-const std::vector<UserDirAssignment>& UserDirAssignments(const std::string& path)
+// What user-dirs.dirs says: the last valid assignment of each name that a
+// folder number uses, and nothing else, whatever the file's length; or why
+// the file couldn't be read (0 where it is simply missing).
+struct UserDirs {
+    int Error = 0;
+    UserDirValue Values[kUserDirCount];
+};
+
+// Opens user-dirs.dirs. As root, a file another user can write names
+// directories that root would then create, anywhere: it is read only where
+// root alone can have put it.
+bool ReadUserDirsFile(const std::string& path, const FilePieceReader& take)
+{
+    if (!IsRunningAsRoot())
+        return ReadRegularFile(path.c_str(), take);
+    const int fd = OpenFileThroughRootOwned(path);
+    if (fd < 0) {
+        SetLastError(static_cast<DWORD>(errno));
+        return false;
+    }
+    return ReadOpenFile(fd, take);
+}
+
+// The user-dirs.dirs at `path`, read a line at a time. A path not seen
+// before (a test's new home, say) is read afresh.
+const UserDirs& ReadUserDirs(const std::string& path)
 {
     thread_local bool loaded = false;
     thread_local std::string loadedPath;
-    thread_local std::vector<UserDirAssignment> assignments;
+    thread_local UserDirs dirs;
     if (loaded && path == loadedPath)
-        return assignments;
-    assignments.clear();
+        return dirs;
+    dirs = UserDirs();
     std::string line;
     bool tooLong = false;
     const auto endLine = [&] {
-        UserDirAssignment assignment;
-        if (!tooLong && ParseUserDirLine(line, assignment))
-            assignments.push_back(assignment);
+        UserDirValue assignment;
+        const int index = tooLong ? -1 : ParseUserDirLine(line, assignment);
+        if (index >= 0)
+            dirs.Values[index] = assignment; // the last assignment wins, as in the shell
         line.clear();
         tooLong = false;
     };
-    ReadRegularFile(path.c_str(), [&](const char* data, std::size_t size) {
+    const bool read = ReadUserDirsFile(path, [&](const char* data, std::size_t size) {
         for (const char* const end = data + size; data < end;) {
             const char* const newline = std::find(data, end, '\n');
             if (!tooLong) {
@@ -162,9 +210,16 @@ const std::vector<UserDirAssignment>& UserDirAssignments(const std::string& path
         return true;
     });
     endLine();
+    if (!read) {
+        // Missing, the defaults hold. A file that is there but can't be read
+        // may name other folders: none is guessed, and none created.
+        const int error = static_cast<int>(GetLastError());
+        dirs = UserDirs();
+        dirs.Error = error == ENOENT || error == ENOTDIR ? 0 : error;
+    }
     loadedPath = path;
     loaded = true;
-    return assignments;
+    return dirs;
 }
 
 // `home` followed by `rest`, which is empty or starts with "/".
@@ -175,31 +230,30 @@ std::string BelowHome(const std::string& home, const std::string& rest)
     return home + rest;
 }
 
-// A value is "$HOME/<path>" or "/<path>"; anything else is passed over.
-bool ResolveUserDirValue(const UserDirAssignment& assignment, const std::string& home, std::string& path)
+// Every place but the machine-wide ones hangs off the home directory; without
+// one there is no place at all.
+FolderPlace Place(const std::string& path)
 {
-    if (assignment.BelowHome && (assignment.Value.empty() || assignment.Value[0] == '/'))
-        path = DropTrailingSlashes(BelowHome(home, assignment.Value));
-    else if (!assignment.BelowHome && !assignment.Value.empty() && assignment.Value[0] == '/')
-        path = DropTrailingSlashes(assignment.Value);
-    else
-        return false;
-    return true;
+    if (path.empty())
+        return {path, ENOENT, false, std::string()};
+    const std::string home = HomeDirectory();
+    const bool inHome = !home.empty()
+                        && (home == "/" || path == home || path.compare(0, home.size() + 1, home + '/') == 0);
+    return {path, 0, false, inHome ? home : std::string()};
 }
 
-std::string UserDirectory(const char* name, const char* defaultName)
+FolderPlace UserDirectory(UserDir index, const char* defaultName)
 {
     const std::string home = HomeDirectory();
     if (home.empty())
-        return home;
-    const std::string variable = std::string("XDG_") + name + "_DIR";
-    std::string path = Under(home, defaultName);
-    for (const UserDirAssignment& assignment : UserDirAssignments(Under(ConfigHome(), "user-dirs.dirs"))) {
-        std::string assigned;
-        if (assignment.Variable == variable && ResolveUserDirValue(assignment, home, assigned))
-            path = assigned; // the last assignment wins, as in the shell
-    }
-    return path;
+        return Place(home);
+    const UserDirs& dirs = ReadUserDirs(Under(ConfigHome(), "user-dirs.dirs"));
+    if (dirs.Error != 0)
+        return {std::string(), dirs.Error, false, std::string()};
+    const UserDirValue& assigned = dirs.Values[index];
+    if (!assigned.Assigned)
+        return Place(Under(home, defaultName));
+    return Place(DropTrailingSlashes(assigned.BelowHome ? BelowHome(home, assigned.Value) : assigned.Value));
 }
 
 bool IsDefinedOnWindows(int folder)
@@ -209,17 +263,10 @@ bool IsDefinedOnWindows(int folder)
            && folder <= 0x3d;
 }
 
-// Every place but the machine-wide ones hangs off the home directory; without
-// one there is no place at all.
-FolderPlace Place(const std::string& path)
-{
-    return {path, path.empty() ? ENOENT : 0, false};
-}
-
 // The machine's own folders, shared by every user.
 FolderPlace MachineWidePlace(const char* path)
 {
-    return {path, 0, true};
+    return {path, 0, true, std::string()};
 }
 
 } // namespace
@@ -228,12 +275,12 @@ FolderPlace XdgFolderPlace(int folder)
 {
     switch (folder) {
     case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: return Place(UserDirectory("DESKTOP", "Desktop"));
-    case CSIDL_PERSONAL: return Place(UserDirectory("DOCUMENTS", "Documents"));
-    case CSIDL_MYMUSIC: return Place(UserDirectory("MUSIC", "Music"));
-    case CSIDL_MYVIDEO: return Place(UserDirectory("VIDEOS", "Videos"));
-    case CSIDL_MYPICTURES: return Place(UserDirectory("PICTURES", "Pictures"));
-    case CSIDL_TEMPLATES: return Place(UserDirectory("TEMPLATES", "Templates"));
+    case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, "Desktop");
+    case CSIDL_PERSONAL: return UserDirectory(kDocuments, "Documents");
+    case CSIDL_MYMUSIC: return UserDirectory(kMusic, "Music");
+    case CSIDL_MYVIDEO: return UserDirectory(kVideos, "Videos");
+    case CSIDL_MYPICTURES: return UserDirectory(kPictures, "Pictures");
+    case CSIDL_TEMPLATES: return UserDirectory(kTemplates, "Templates");
     case CSIDL_APPDATA: return Place(ConfigHome());
     case CSIDL_LOCAL_APPDATA: return Place(DataHome());
     case CSIDL_INTERNET_CACHE: return Place(CacheHome());
@@ -245,6 +292,6 @@ FolderPlace XdgFolderPlace(int folder)
     case CSIDL_COMMON_TEMPLATES: return MachineWidePlace("/usr/share/templates");
     case CSIDL_COMMON_PROGRAMS: return MachineWidePlace("/usr/share/applications");
     case CSIDL_COMMON_STARTUP: return MachineWidePlace("/etc/xdg/autostart");
-    default: return {std::string(), IsDefinedOnWindows(folder) ? ENOTSUP : EINVAL, false};
+    default: return {std::string(), IsDefinedOnWindows(folder) ? ENOTSUP : EINVAL, false, std::string()};
     }
 }

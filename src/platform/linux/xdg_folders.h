@@ -7,8 +7,11 @@
 struct FolderPlace {
     std::string Path; // the directory, when Error is 0
     int Error;        // an errno value: EINVAL for a number Windows leaves
-                      // undefined, ENOTSUP for a folder with no place here
+                      // undefined, ENOTSUP for a folder with no place here,
+                      // or why user-dirs.dirs couldn't be read
     bool MachineWide; // shared by every user, not one of the user's own
+    std::string Home; // the home Path lies in, if it does: a folder is made
+                      // there only while the home itself exists
 };
 
 // `folder` is the number's low byte, the flags already taken off.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -114,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(Files, XdgUserDirs,
         UserDirsCase{"OtherFoldersLeaveItAlone", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "~/Desktop"},
         UserDirsCase{"UnquotedIgnored", "XDG_DESKTOP_DIR=$HOME/bare\n", "~/Desktop"},
         UserDirsCase{"RelativeIgnored", "XDG_DESKTOP_DIR=\"relative\"\n", "~/Desktop"},
+        // What the shell would expand is the shell's to know.
+        UserDirsCase{"VariableInside", "XDG_DESKTOP_DIR=\"/x/$HOME/y\"\n", "~/Desktop"},
+        UserDirsCase{"SecondVariable", "XDG_DESKTOP_DIR=\"$HOME/$USER\"\n", "~/Desktop"},
+        UserDirsCase{"BracedHome", "XDG_DESKTOP_DIR=\"${HOME}/braced\"\n", "~/Desktop"},
+        UserDirsCase{"CommandSubstitution", "XDG_DESKTOP_DIR=\"$HOME/`id -u`\"\n", "~/Desktop"},
+        UserDirsCase{"ExpandingLineLeavesTheOneBefore",
+                     "XDG_DESKTOP_DIR=\"$HOME/kept\"\nXDG_DESKTOP_DIR=\"$HOME/$(id)\"\n", "~/kept"},
         UserDirsCase{"Garbage", "\x01\xff\xfe=\"\"\"\n\n=\nXDG_DESKTOP_DIR=\"\n", "~/Desktop"}),
     [](const testing::TestParamInfo<UserDirsCase>& info) { return std::string(info.param.Name); });
 
@@ -194,6 +203,39 @@ INSTANTIATE_TEST_SUITE_P(Folders, XdgRootHome,
         RootHomeCase{"UserDirHomeWithSlash", CSIDL_PERSONAL, "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "/"},
         RootHomeCase{"UserDirHome", CSIDL_PERSONAL, "XDG_DOCUMENTS_DIR=\"$HOME\"\n", "/"}),
     [](const testing::TestParamInfo<RootHomeCase>& info) { return std::string(info.param.Name); });
+
+// The peak memory, in KiB, of a child that runs `work` and exits with its
+// verdict (false: 1).
+template <typename Work>
+long PeakMemoryOfChild(Work work, bool& passed)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(work() ? 0 : 1);
+    int status = 0;
+    rusage usage{};
+    passed = child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return usage.ru_maxrss;
+}
+
+TEST_F(XdgFolders, AHugeUserDirsFileTakesNoMoreMemoryThanItsLastValues)
+{
+    // 64 MiB of assignments to one name that is used, and then the last.
+    std::string file;
+    const std::string line = "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n";
+    while (file.size() < (64u << 20))
+        file += line;
+    WriteUserDirs(file + "XDG_MUSIC_DIR=\"$HOME/Last\"\n");
+    const std::string expected = Home() + "/Last";
+    file.clear();
+    file.shrink_to_fit();
+    bool idle = false, looked = false;
+    const long before = PeakMemoryOfChild([] { return true; }, idle);
+    const long after = PeakMemoryOfChild([&] { return XdgFolderPlace(CSIDL_MYMUSIC).Path == expected; }, looked);
+    ASSERT_TRUE(idle);
+    EXPECT_TRUE(looked) << "the last assignment wasn't the one taken";
+    EXPECT_LT(after - before, 8 * 1024) << "KiB more than a child that reads nothing";
+}
 
 TEST_F(XdgFolders, UserDirsAreReadFromTheConfigHome)
 {

@@ -1,0 +1,198 @@
+// Places that someone else decides: a home or a link owned by another user
+// when root asks, a user-dirs.dirs that can't be read, a home that isn't
+// there, control characters in a path. None of them gets a folder made.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "folders/folder_path.h"
+#include "support/temp_dir.h"
+#include "support/test_home.h"
+#include "win32_api.h"
+
+namespace {
+
+// Whoever the test isn't: nobody.
+const uid_t kOtherUser = 65534;
+
+class UntrustedPlaces : public testing::Test {
+protected:
+    std::string Home() const { return std::getenv("HOME"); }
+    // Every folder of the shipped list that lies in the home.
+    static constexpr int kHomeFolders[] = {CSIDL_DESKTOP, CSIDL_PERSONAL, CSIDL_MYMUSIC, CSIDL_MYVIDEO,
+                                           CSIDL_MYPICTURES, CSIDL_TEMPLATES, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA,
+                                           CSIDL_INTERNET_CACHE, CSIDL_FONTS, CSIDL_PROGRAMS, CSIDL_STARTUP};
+    static constexpr int kUserDirsFolders[] = {CSIDL_DESKTOP, CSIDL_PERSONAL, CSIDL_MYMUSIC,
+                                               CSIDL_MYVIDEO, CSIDL_MYPICTURES, CSIDL_TEMPLATES};
+
+    static bool IsEmptyDirectory(const std::string& path)
+    {
+        return std::filesystem::is_directory(path) && std::filesystem::is_empty(path);
+    }
+
+    TestHome Scope;
+    TempDir Root;
+};
+
+class AsRoot : public UntrustedPlaces {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "these rows hold what root does; run the tests as root to check them";
+    }
+};
+
+TEST_F(AsRoot, CreatesNothingInAHomeSomeoneElseOwns)
+{
+    const std::string home = Root.PathOf("home");
+    std::filesystem::create_directory(home);
+    ASSERT_EQ(chown(home.c_str(), kOtherUser, kOtherUser), 0);
+    setenv("HOME", home.c_str(), 1);
+    for (const int folder : kHomeFolders)
+        EXPECT_EQ(ResolveFolderPath(folder), "Permission denied") << "folder " << folder;
+    // The home itself exists, so it is only looked up.
+    EXPECT_EQ(ResolveFolderPath(CSIDL_PROFILE), home);
+    EXPECT_TRUE(IsEmptyDirectory(home));
+}
+
+TEST_F(AsRoot, FollowsNoLinkSomeoneElseMadeButRootsOwn)
+{
+    // ~/.local a link of another user's to a directory of root's.
+    const std::string target = Root.PathOf("etc");
+    std::filesystem::create_directory(target);
+    const std::string local = Home() + "/.local";
+    std::filesystem::create_directory_symlink(target, local);
+    ASSERT_EQ(lchown(local.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), "Permission denied");
+    EXPECT_TRUE(IsEmptyDirectory(target));
+
+    // The same link made by root is root's choice, and followed.
+    ASSERT_EQ(lchown(local.c_str(), 0, 0), 0);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), Home() + "/.local/share/fonts");
+    EXPECT_TRUE(std::filesystem::is_directory(target + "/share/fonts"));
+}
+
+TEST_F(AsRoot, ReadsNoUserDirsFileSomeoneElseCouldHaveWritten)
+{
+    // Written by another user, it could send root anywhere: /etc/nologin.
+    const std::string nologin = Root.PathOf("etc/nologin");
+    std::filesystem::create_directories(Home() + "/.config");
+    const std::string file = Root.WriteFile(Home() + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + nologin + "\"\n");
+    ASSERT_EQ(chown(file.c_str(), kOtherUser, kOtherUser), 0);
+    for (const int folder : kUserDirsFolders)
+        EXPECT_EQ(ResolveFolderPath(folder), "Permission denied") << "folder " << folder;
+    EXPECT_FALSE(PathExists(Root.PathOf("etc")));
+
+    // A file of root's own, in root's own directories, is read.
+    std::filesystem::create_directory(Root.PathOf("conf"));
+    Root.WriteFile("conf/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + nologin + "\"\n");
+    setenv("XDG_CONFIG_HOME", Root.PathOf("conf").c_str(), 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), nologin);
+}
+
+TEST_F(AsRoot, ReadsNoUserDirsFileInADirectorySomeoneElseOwns)
+{
+    const std::string config = Home() + "/.config";
+    std::filesystem::create_directories(config);
+    Root.WriteFile(config + "/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desk\"\n");
+    ASSERT_EQ(chown(config.c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), "Permission denied");
+    EXPECT_FALSE(PathExists(Home() + "/Desk"));
+}
+
+TEST_F(AsRoot, MachineWideFoldersAreLookedUpAsBefore)
+{
+    EXPECT_EQ(ResolveFolderPath(CSIDL_COMMON_APPDATA), "/usr/share");
+}
+
+// A user-dirs.dirs that is there but can't be read as a file names folders
+// no one can know: the user's folders get its error text.
+struct UnreadableCase {
+    const char* Name;
+    void (*Make)(const std::string& path);
+    const char* Text;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.Name; }
+
+class UnreadableUserDirs : public UntrustedPlaces, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableUserDirs, GiveTheUsersFoldersItsErrorAndCreateNothing)
+{
+    std::filesystem::create_directories(Home() + "/.config");
+    GetParam().Make(Home() + "/.config/user-dirs.dirs");
+    for (const int folder : kUserDirsFolders)
+        EXPECT_EQ(ResolveFolderPath(folder), GetParam().Text) << "folder " << folder;
+    for (const char* name : {"Desktop", "Documents", "Music", "Videos", "Pictures", "Templates"})
+        EXPECT_FALSE(PathExists(Home() + "/" + name)) << name;
+    // The folders that don't come from the file are as always.
+    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), Home() + "/.local/share/fonts");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableUserDirs,
+    testing::Values(
+        UnreadableCase{"Directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+                       "Is a directory"},
+        UnreadableCase{"Fifo", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+                       "Permission denied"},
+        UnreadableCase{"LinkToADevice",
+                       [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+                       "Permission denied"}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(UntrustedPlaces, AHomeThatIsntThereGetsNoFoldersButElsewhereStillDoes)
+{
+    const std::string home = Root.PathOf("gone");
+    setenv("HOME", home.c_str(), 1);
+    for (const int folder : kHomeFolders)
+        EXPECT_EQ(ResolveFolderPath(folder), "No such file or directory") << "folder " << folder;
+    EXPECT_EQ(ResolveFolderPath(CSIDL_PROFILE), "No such file or directory");
+    EXPECT_FALSE(PathExists(home));
+
+    // A base directory outside the home doesn't hang on it.
+    setenv("XDG_DATA_HOME", Root.PathOf("data").c_str(), 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), Root.PathOf("data") + "/fonts");
+}
+
+// A character below 0x20 in a path: Windows calls such a name invalid, and a
+// line feed would split the list's line in two.
+struct ControlCase {
+    const char* Name;
+    const char* Variable;
+    const char* Value; // "@" stands for the test's root
+    int Folder;
+};
+
+void PrintTo(const ControlCase& c, std::ostream* out) { *out << c.Name; }
+
+class ControlCharacters : public UntrustedPlaces, public testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlCharacters, AreAnInvalidArgumentAndCreateNothing)
+{
+    std::string value = GetParam().Value;
+    value.replace(value.find('@'), 1, Root.GetPath());
+    if (std::string(GetParam().Variable) == "user-dirs.dirs") {
+        std::filesystem::create_directories(Home() + "/.config");
+        Root.WriteFile(Home() + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + value + "\"\n");
+    } else {
+        setenv(GetParam().Variable, value.c_str(), 1);
+    }
+    EXPECT_EQ(ResolveFolderPath(GetParam().Folder), "Invalid argument");
+    EXPECT_FALSE(PathExists(Root.PathOf("evil"))) << "nothing made on the way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ControlCharacters,
+    testing::Values(
+        ControlCase{"LineFeedForgingALine", "XDG_CACHE_HOME", "@/evil\nProfile\t/etc", CSIDL_INTERNET_CACHE},
+        ControlCase{"TabInTheHome", "HOME", "@/evil\tname", CSIDL_PERSONAL},
+        ControlCase{"EscapeInADataHome", "XDG_DATA_HOME", "@/evil\x1b[2J", CSIDL_FONTS},
+        ControlCase{"UnitSeparatorInUserDirs", "user-dirs.dirs", "@/evil\x1f", CSIDL_DESKTOP}),
+    [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
