@@ -91,6 +91,52 @@ TEST_F(BadEnvironment, AUserDirsFileOfGarbageLeavesTheDefaults)
     EXPECT_EQ(run.Output, "Desktop\t" + home + "/Desktop\n");
 }
 
+TEST_F(BadEnvironment, AUserDirsFileThatCantBeReadGivesItsErrorAndCreatesNothing)
+{
+    const std::string home = Folder.PathOf("home");
+    std::filesystem::create_directories(home + "/.config");
+    const std::string file = Folder.WriteFile("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    chmod(file.c_str(), 0);
+    // A home the user owns, where the defaults could otherwise be made.
+    if (geteuid() == 0) {
+        for (const std::string& path : {home, home + "/.config"})
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    Folder.WriteFile("Quillane.ini", "[Quillane]\nDesktop=0\nDocuments=5\n");
+    const ProgramRun run = RunQuillane(Folder, "HOME=" + home, true);
+    EXPECT_EQ(run.Output, "Desktop\tPermission denied\nDocuments\tPermission denied\n");
+    EXPECT_FALSE(PathExists(home + "/Desktop"));
+    EXPECT_FALSE(PathExists(home + "/Documents"));
+}
+
+TEST_F(BadEnvironment, AHomeThatDoesntExistIsNotMade)
+{
+    const std::string home = Folder.PathOf("path/that/does/not/exist");
+    Folder.WriteFile("Quillane.ini", "[Quillane]\nDesktop=0\nProfile=40\n");
+    const ProgramRun run = RunQuillane(Folder, "HOME=" + home);
+    EXPECT_EQ(run.Output, "Desktop\tNo such file or directory\nProfile\tNo such file or directory\n");
+    EXPECT_FALSE(PathExists(Folder.PathOf("path")));
+}
+
+// The password database is the machine's; a private mount namespace of the
+// test's own (a user namespace where the test isn't root) lends it another.
+TEST_F(BadEnvironment, ARelativeHomeInThePasswordDatabaseIsNoHome)
+{
+    Folder.WriteFile("passwd", "root:x:0:0:root:relative/home:/bin/sh\n");
+    Folder.WriteFile("Quillane.ini", "[Quillane]\nProfile=40\nDesktop=0\n");
+    Folder.CopyIn(QUILLANE_PROGRAM, "quillane");
+    const std::string inside = "mount --bind passwd /etc/passwd && env -u HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME "
+                               "-u XDG_CACHE_HOME ./quillane";
+    const std::string namespaceFlags = geteuid() == 0 ? "" : "--map-root-user ";
+    const ProgramRun run = RunCommand("cd " + ShellQuoted(Folder.GetPath()) + " && unshare " + namespaceFlags
+                                      + "--mount --propagation private sh -c " + ShellQuoted(inside)
+                                      + " || echo NO-NAMESPACE");
+    if (run.Output == "NO-NAMESPACE\n")
+        GTEST_SKIP() << "no private mount namespace here to lend the program another password database";
+    EXPECT_EQ(run.Output, "Profile\tNo such file or directory\nDesktop\tNo such file or directory\n");
+    EXPECT_FALSE(PathExists(Folder.PathOf("relative")));
+}
+
 TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)
 {
     // Unreadable for the user, a link to nowhere: found, but nothing to list.
