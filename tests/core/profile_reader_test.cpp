@@ -3,6 +3,7 @@
 // ours, so the table holds both to the same answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -74,6 +75,45 @@ const ProfileCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileReader, testing::ValuesIn(kCases),
     [](const testing::TestParamInfo<ProfileCase>& info) { return std::string(info.param.Name); });
+
+// A reader that takes the file in pieces must give the same wherever a piece
+// ends: each line below is placed so that every one of its bytes in turn is
+// the first past 64 KiB, the piece size of a streaming reader.
+struct SplitCase {
+    const char* Name;
+    std::string Lines;    // the lines that straddle the boundary
+    std::string Expected; // what the section gives for them
+};
+
+TEST(ProfileReaderPieces, EveryLineReadsTheSameWhereverAPieceEnds)
+{
+    const std::size_t kPiece = 65536;
+    const SplitCase kSplits[] = {
+        {"Blanks", "  \t  my  key  \t  =  \t  my \t value  \t  \n", "my  key=my \t value\0"s},
+        {"Name", "averyveryverylongname=1\n", "averyveryverylongname=1\0"s},
+        {"Value", "k=averyveryverylongvalue\n", "k=averyveryverylongvalue\0"s},
+        {"CrLf", "a=1\r\nb=2\r\n", "a=1\0b=2\0"s},
+        {"BlankLineOfCrLfs", "a=1\r\n \r\n\r\nb=2\r\n", "a=1\0b=2\0"s},
+    };
+    TempDir dir;
+    for (const SplitCase& split : kSplits) {
+        for (std::size_t before = 0; before <= split.Lines.size(); ++before) {
+            // Comment lines fill the file up to the boundary less `before`.
+            std::string file = "[s]\n";
+            const std::size_t start = kPiece - before;
+            while (start - file.size() > 128)
+                file += ";" + std::string(62, 'x') + "\n";
+            file += ";" + std::string(start - file.size() - 2, 'y') + "\n";
+            file += split.Lines + "z=9\n";
+            const std::string path = dir.WriteFile(std::string(split.Name) + std::to_string(before) + ".ini", file);
+            char buffer[256];
+            const DWORD returned = GetPrivateProfileSectionA("s", buffer, sizeof buffer, path.c_str());
+            const std::string expected = split.Expected + "z=9\0\0"s;
+            EXPECT_EQ(std::string(buffer, std::min<std::size_t>(returned + 1, sizeof buffer)), expected)
+                << split.Name << ", the boundary " << before << " bytes into the lines";
+        }
+    }
+}
 
 TEST(ProfileReaderFile, MissingFileGivesAnEmptyResultAndFileNotFound)
 {
