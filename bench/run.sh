@@ -7,10 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-30}
 
+# What it needs is installed first, on the real machine: installed inside
+# the overlays below, a package's files would go with them while dpkg went
+# on believing it installed.
+scripts/install-deps.sh linux >&2
+scripts/install-deps.sh bench >&2
+
 # The shipped list names the machine-wide folders, which root would create
 # for real: as root the whole run goes where /usr/share and /etc are
-# throw-away overlays.
-if [ "$(id -u)" -eq 0 ] && [ "${QUILLANE_PRIVATE_SYSTEM_DIRS:-}" != 1 ]; then
+# throw-away overlays, as the mounts themselves show.
+if [ "$(id -u)" -eq 0 ] && ! scripts/private-system-dirs.sh --check; then
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillane-bench-run-XXXXXX")
     status=0
     scripts/private-system-dirs.sh "$scratch" bash "$0" "$@" || status=$?
@@ -19,7 +25,6 @@ if [ "$(id -u)" -eq 0 ] && [ "${QUILLANE_PRIVATE_SYSTEM_DIRS:-}" != 1 ]; then
     exit "$status"
 fi
 
-scripts/install-deps.sh linux >&2
 for tool in strace systemd-path xdg-user-dir /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "bench/run.sh needs $tool" >&2; exit 1; }
 done

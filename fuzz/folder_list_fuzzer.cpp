@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,36 @@ namespace {
 
 std::string iniPath;
 
+// The file system on top at `point` among this process's mounts, as
+// "TYPE SOURCE": the last line of /proc/self/mountinfo for it.
+std::string TopMount(const std::string& point)
+{
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::string top;
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, mountPoint, field;
+        fields >> id >> parent >> device >> root >> mountPoint;
+        while (fields >> field && field != "-") {
+        }
+        std::string type, source;
+        fields >> type >> source;
+        if (mountPoint == point)
+            top = type + " " + source;
+    }
+    return top;
+}
+
+// Whether /usr/share and /etc are the throw-away layers that
+// scripts/private-system-dirs.sh mounts, as the mounts themselves say.
 bool IsInPrivateSystemDirs()
 {
-    const char* const marker = std::getenv("QUILLANE_PRIVATE_SYSTEM_DIRS");
-    return marker != nullptr && std::string(marker) == "1";
+    for (const char* point : {"/usr/share", "/etc"}) {
+        const std::string top = TopMount(point);
+        if (top != "overlay quillane-overlay" && top != "tmpfs quillane-empty")
+            return false;
+    }
+    return true;
 }
 
 } // namespace

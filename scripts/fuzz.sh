@@ -12,9 +12,12 @@
 #       replaces fuzz/corpus/<target>; the figures are printed for docs/.
 #
 # A finding fails the run, and libFuzzer leaves the input that caused it in
-# the current directory. The fuzzers' own folders go under a scratch TMPDIR
-# that ends with the run. As root, the listing fuzzer runs where the
-# machine-wide folders it reaches can't be changed for real.
+# build/sanitize/fuzz-findings (the log names the file). The fuzzers' own
+# folders go under a scratch TMPDIR that ends with the run. As root, the
+# listing fuzzer runs where the machine-wide folders it reaches can't be
+# changed for real; where no such place can be had, it is skipped, as is
+# decided before it starts: whatever a fuzzer itself exits with but 0 is a
+# failure. QUILLANE_FUZZ_BUILD names another folder of fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -31,6 +34,11 @@ case "${1:-}" in
     [[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "$0: SECONDS is a whole number from 1" >&2; exit 2; } ;;
 esac
 
+fuzzers=${QUILLANE_FUZZ_BUILD:-$root/build/sanitize/fuzz}
+findings=$(dirname "$fuzzers")/fuzz-findings
+mkdir -p "$findings"
+# libFuzzer's own exit status for a finding, apart from any other.
+finding_status=99
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-fuzz-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tmp"
@@ -39,13 +47,17 @@ status=0
 for target in profile_section:profile folder_list:listing; do
     name=${target%%:*}_fuzzer
     corpus=${target##*:}
-    fuzzer=$root/build/sanitize/fuzz/$name
+    fuzzer=$fuzzers/$name
     seeds=$root/fuzz/corpus/$corpus
     found=$work/found-$corpus
     mkdir -p "$found"
     run=(env TMPDIR="$work/tmp" "$fuzzer")
     if [ "$name" = folder_list_fuzzer ]; then
         mkdir -p "$work/system-dirs-$corpus"
+        if ! reason=$("$root/scripts/private-system-dirs.sh" "$work/system-dirs-$corpus" true 2>&1); then
+            echo "$name skipped: $reason"
+            continue
+        fi
         run=("$root/scripts/private-system-dirs.sh" "$work/system-dirs-$corpus" "${run[@]}")
     fi
     if [ "$mode" = short ]; then
@@ -55,12 +67,9 @@ for target in profile_section:profile folder_list:listing; do
         echo "== $name, $workers workers, $minutes min"
         options=(-fork="$workers" -max_total_time=$((minutes * 60)) -print_final_stats=1)
     fi
+    options+=(-error_exitcode="$finding_status" -artifact_prefix="$findings/$name-")
     code=0
     "${run[@]}" "${options[@]}" "$found" "$seeds" >"$work/log" 2>&1 || code=$?
-    if [ "$code" -eq 77 ]; then
-        echo "$name skipped: $(tail -n 1 "$work/log")"
-        continue
-    fi
     if [ "$mode" = short ]; then
         grep -E '^(stat::number_of_executed_units|stat::new_units_added|==[0-9]+==|SUMMARY|broken)' "$work/log" || true
     else
@@ -70,7 +79,7 @@ for target in profile_section:profile folder_list:listing; do
     fi
     if [ "$code" -ne 0 ]; then
         tail -n 40 "$work/log"
-        echo "$name failed"
+        echo "$name failed (exit status $code); the input is where the log says, in $findings"
         status=1
         continue
     fi

@@ -12,10 +12,14 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgr
                g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils
                dpkg-dev lintian man-db binutils util-linux)
 
+# What bench/run.sh times quillane against and measures it with.
+bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3)
+
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;
+bench) wanted=("${bench_packages[@]}") ;;
 all) wanted=("${linux_packages[@]}" "${test_packages[@]}") ;;
-*) echo "usage: $0 [linux|all]" >&2; exit 2 ;;
+*) echo "usage: $0 [linux|bench|all]" >&2; exit 2 ;;
 esac
 
 missing=()

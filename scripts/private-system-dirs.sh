@@ -11,13 +11,39 @@
 # namespace then). --empty also lays an empty tmpfs over /usr/share and
 # /etc/xdg, so that the command finds those folders missing.
 #
+# Whether the command is already inside such a namespace is read from the
+# mounts this process sees (/proc/self/mountinfo), never from anything the
+# caller could set: a nested call runs the command at once, or with --empty
+# in a further namespace that empties the folders.
+#
 # Exit status 77, with a message: no private mount namespace could be made.
 # Usage: private-system-dirs.sh [--always] [--empty] SCRATCH COMMAND...
+#        private-system-dirs.sh --check   (0: this process is inside one)
 set -euo pipefail
+
+# The file system on top at a mount point in this namespace's mounts, as
+# "TYPE SOURCE"; the last entry for a point is the one mounted over the rest.
+top_mount() {
+    awk -v point="$1" '{
+        for (sep = 7; $sep != "-"; sep++) {}
+        if ($5 == point) top = $(sep + 1) " " $(sep + 2)
+    } END { print top }' /proc/self/mountinfo
+}
+# Throw-away: our overlay, or our empty tmpfs over it.
+is_inside() {
+    local dir
+    for dir in /usr/share /etc; do
+        case "$(top_mount "$dir")" in
+        "overlay quillane-overlay" | "tmpfs quillane-empty") ;;
+        *) return 1 ;;
+        esac
+    done
+}
 
 always="" empty=""
 while [ $# -gt 0 ]; do
     case "$1" in
+    --check) is_inside; exit ;;
     --always) always=1; shift ;;
     --empty) empty=1; shift ;;
     *) break ;;
@@ -27,10 +53,12 @@ done
 scratch=$1
 shift
 
-if [ "${QUILLANE_PRIVATE_SYSTEM_DIRS:-}" = 1 ]; then
-    exec "$@" # already inside
-fi
-if [ "$(id -u)" -ne 0 ] && [ -z "$always" ]; then
+overlays=1
+if is_inside; then
+    # Already inside: only --empty has something left to do.
+    [ -n "$empty" ] && [ "$(top_mount /usr/share)" != "tmpfs quillane-empty" ] || exec "$@"
+    overlays=""
+elif [ "$(id -u)" -ne 0 ] && [ -z "$always" ]; then
     exec "$@"
 fi
 
@@ -38,30 +66,35 @@ fi
 # it before the command runs.
 inside='
 set -euo pipefail
-scratch=$1 empty=$2
-shift 2
-mount -t tmpfs -o mode=0700 quillane-scratch "$scratch"
-for dir in /usr/share /etc; do
-    name=${dir//\//_}
-    mkdir "$scratch/$name" "$scratch/$name.work"
-    mount -t overlay quillane-overlay \
-        -o "lowerdir=$dir,upperdir=$scratch/$name,workdir=$scratch/$name.work" "$dir"
-done
+scratch=$1 empty=$2 overlays=$3
+shift 3
+if [ -n "$overlays" ]; then
+    mount -t tmpfs -o mode=0700 quillane-scratch "$scratch"
+    for dir in /usr/share /etc; do
+        name=${dir//\//_}
+        mkdir "$scratch/$name" "$scratch/$name.work"
+        mount -t overlay quillane-overlay \
+            -o "lowerdir=$dir,upperdir=$scratch/$name,workdir=$scratch/$name.work" "$dir"
+    done
+fi
 if [ -n "$empty" ]; then
     mkdir -p /etc/xdg
     mount -t tmpfs -o mode=0755 quillane-empty /usr/share
     mount -t tmpfs -o mode=0755 quillane-empty /etc/xdg
 fi
-export QUILLANE_PRIVATE_SYSTEM_DIRS=1
+# A command started inside /usr/share or /etc would still be in the folder
+# beneath the new mounts: enter it again by name.
+cd -P -- "$PWD"
 exec "$@"
 '
 map_root=()
 [ "$(id -u)" -eq 0 ] || map_root=(--map-root-user)
-if ! unshare "${map_root[@]}" --mount --propagation private true 2>/dev/null; then
-    echo "private-system-dirs.sh: no private mount namespace can be made here (unshare --mount failed);" \
+if ! reason=$(unshare "${map_root[@]}" --mount --propagation private true 2>&1); then
+    echo "private-system-dirs.sh: no private mount namespace can be made here (${reason#unshare: });" \
          "the machine-wide folders can't be kept off the machine" >&2
     exit 77
 fi
 status=0
-unshare "${map_root[@]}" --mount --propagation private bash -c "$inside" bash "$scratch" "$empty" "$@" || status=$?
+unshare "${map_root[@]}" --mount --propagation private bash -c "$inside" bash "$scratch" "$empty" "$overlays" "$@" \
+    || status=$?
 exit "$status"

@@ -11,6 +11,26 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh all
 
+# What the machine's /tmp holds: its entries, and those of the folders that
+# tmux, Wine and X keep there per user. Another run's scratch folder comes
+# and goes, and is not counted.
+tmp_entries() {
+    {
+        find /tmp -mindepth 1 -maxdepth 1
+        find /tmp/tmux-* /tmp/.wine-* /tmp/.X11-unix -mindepth 1 -maxdepth 1 2>/dev/null
+    } | grep -v '^/tmp/quillane-run-' | sort || true
+}
+tmp_before=$(tmp_entries)
+# Every scratch folder of the run goes in one of its own, which ends with it.
+run_tmp=$(mktemp -d /tmp/quillane-run-XXXXXX)
+end_run() {
+    # Wine's server for the probes, which the Linux tests start.
+    (. scripts/wine-env.sh && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; })
+    rm -rf "$run_tmp"
+}
+trap end_run EXIT
+export TMPDIR=$run_tmp
+
 echo "== Build: Linux, the Windows release, Windows with its tests, the Debian package"
 cmake --preset linux
 cmake --build --preset linux
@@ -47,3 +67,14 @@ ctest --preset sanitize
 
 echo "== Fuzzing"
 scripts/fuzz.sh "${QUILLANE_FUZZ_SECONDS:-60}"
+
+echo "== What the run left in /tmp"
+end_run
+trap - EXIT
+left=$(comm -13 <(echo "$tmp_before") <(tmp_entries))
+if [ -n "$left" ]; then
+    echo "FAIL: the run left these in /tmp:"
+    echo "$left"
+    exit 1
+fi
+echo "nothing"

@@ -11,6 +11,10 @@ mkdir -p "$QUILLANE_WINE_ROOT/wine-home-$QUILLANE_WINE_ARCH" "$QUILLANE_WINE_ROO
 export WINEPREFIX="$QUILLANE_WINE_ROOT/wineprefix-$QUILLANE_WINE_ARCH"
 export WINEARCH="$QUILLANE_WINE_ARCH"
 export HOME="$QUILLANE_WINE_ROOT/wine-home-$QUILLANE_WINE_ARCH"
+# Wine's server keeps its socket and lock under TMPDIR: in the build tree
+# too, not in the machine's /tmp.
+mkdir -p "$QUILLANE_WINE_ROOT/wine-tmp-$QUILLANE_WINE_ARCH"
+export TMPDIR="$QUILLANE_WINE_ROOT/wine-tmp-$QUILLANE_WINE_ARCH"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -21,7 +21,8 @@ for arch in win32 win64; do
         # by the first few of them at once (which was seen to leave a test
         # program hanging at exit).
         wineserver -p
-        trap 'wineserver -k || true' EXIT
+        # Ended, and waited for, so that nothing of the run outlives it.
+        trap 'wineserver -k 2>/dev/null || true; wineserver -w || true' EXIT
         wineboot >/dev/null 2>&1
         ctest --preset win32 "$@"
     ) || status=1

@@ -1,15 +1,34 @@
 #!/bin/bash
 # Runs a command with DISPLAY set to a new Xvfb server of its own, which
 # ends with the command. A display that is already set is used as it is.
+#
+# The server's lock file and socket (/tmp/.X*-lock, /tmp/.X11-unix) would
+# go in the machine's /tmp: where a private mount namespace can be had, the
+# server sees a /tmp of its own instead, a scratch folder that goes with it.
+# Clients reach it all the same, by its abstract socket, and a display that
+# another server holds is passed over as ever.
 set -euo pipefail
 if [ -n "${DISPLAY:-}" ] && [ -z "${QUILLANE_NEW_XVFB:-}" ]; then
     exec "$@"
 fi
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillane-xvfb-XXXXXX")
+xvfb=""
+trap '[ -z "$xvfb" ] || { kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; }; rm -rf "$scratch"' EXIT
+mkfifo "$scratch/display"
+mkdir "$scratch/tmp"
+map_root=()
+[ "$(id -u)" -eq 0 ] || map_root=(--map-root-user)
+server=(Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp)
+if unshare "${map_root[@]}" --mount --propagation private true 2>/dev/null; then
+    # exec keeps the pid the server's, so that the kill above reaches it.
+    unshare "${map_root[@]}" --mount --propagation private \
+        sh -c 'mount --bind "$1" /tmp && shift && exec "$@"' sh "$scratch/tmp" "${server[@]}" \
+        3>"$scratch/display" >/dev/null 2>&1 &
+else
+    "${server[@]}" 3>"$scratch/display" >/dev/null 2>&1 &
+fi
 xvfb=$!
-read -r display <"$fifo"
-rm -f "$fifo"
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-DISPLAY=":$display" "$@"
+read -r display <"$scratch/display"
+status=0
+DISPLAY=":$display" "$@" || status=$?
+exit "$status"

@@ -91,7 +91,8 @@ head -n 3 "$work/man.txt"
 [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man reports warnings"; }
 
 echo "== lintian"
-lintian "$deb" >"$work/lintian.txt" 2>&1 || true
+# lintian's own scratch files go with ours.
+TMPDIR="$work" lintian "$deb" >"$work/lintian.txt" 2>&1 || true
 grep -v '^running with root privileges is not recommended!$' "$work/lintian.txt" || true
 ! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors"
 
