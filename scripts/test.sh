@@ -23,6 +23,8 @@ tmp_entries() {
 tmp_before=$(tmp_entries)
 # Every scratch folder of the run goes in one of its own, which ends with it.
 run_tmp=$(mktemp -d /tmp/quillane-run-XXXXXX)
+# Open to the unprivileged user that tests run programs as, as /tmp is.
+chmod 0755 "$run_tmp"
 end_run() {
     # Wine's server for the probes, which the Linux tests start.
     (. scripts/wine-env.sh && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; })

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,8 +28,6 @@ class Tmux {
 public:
     Tmux(int columns, int rows, const std::string& command)
     {
-        static std::atomic<int> counter{0};
-        Socket = "quillane-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         // The server's socket goes in a folder of the test's own, not the
         // machine's /tmp/tmux-UID, and goes with it.
         Started = std::system((Base() + " new-session -d -s viewer -x " + std::to_string(columns) + " -y "
@@ -85,12 +82,13 @@ private:
     // A UTF-8 locale of its own, for the server and the programs in it:
     // without one, tmux passes the line-drawing characters through as the
     // letters that stand for them ("lqqk").
+    // The socket is named from inside its folder: a socket's path has room
+    // for 107 bytes only, less than a long TMPDIR takes.
     std::string Base() const
     {
-        return "LC_ALL=C.UTF-8 TMUX_TMPDIR=" + ShellQuoted(SocketFolder.GetPath()) + " tmux -u -f /dev/null -L " + Socket;
+        return "cd " + ShellQuoted(SocketFolder.GetPath()) + " && LC_ALL=C.UTF-8 tmux -u -f /dev/null -S ./tmux-socket";
     }
     TempDir SocketFolder;
-    std::string Socket;
     bool Started = false;
 };
 
@@ -174,8 +172,10 @@ TEST_F(Quillane, ShowsTheDialogInATerminalAndEndsWithEnter)
     ASSERT_NE(textColumn, std::string::npos) << screen;
     EXPECT_LT(screen.find("Desktop"), screen.find("Fonts"));
     EXPECT_LT(screen.find("Fonts"), screen.find("Nothing"));
-    EXPECT_EQ(desktop.find(GetHome() + "/Desktop"), textColumn + kFirstTabStop) << desktop;
-    EXPECT_EQ(fonts.find(GetHome() + "/.local/share/fonts"), textColumn + kFirstTabStop) << fonts;
+    // A long temporary folder's home is clipped at the border: where the
+    // path starts is what counts here.
+    EXPECT_EQ(desktop.find(GetHome().substr(0, 8)), textColumn + kFirstTabStop) << desktop;
+    EXPECT_EQ(fonts.find(GetHome().substr(0, 8)), textColumn + kFirstTabStop) << fonts;
     EXPECT_EQ(nothing.find("Invalid argument"), textColumn + kFirstTabStop) << nothing;
 
     tmux.Keys("Enter");
@@ -294,14 +294,17 @@ TEST_F(Quillane, TextOfEveryWidthKeepsThePathsColumnAndTheFrameWhole)
         EXPECT_EQ(DisplayWidth(line), 80) << "row " << row << ": " << line;
         EXPECT_EQ(ColumnOf(line, "\u2502"), 0) << "row " << row << ": " << line;
     }
+    // The home may be clipped at the border (its length is the temporary
+    // folder's): where it starts is what counts.
+    const std::string homeStart = GetHome().substr(0, 8);
     for (const char* key : {"Plain", "Ctl\xEF\xBF\xBDKey", "K\xEF\xBF\xBDse", "Zu\xCC\x88ge"}) {
         const std::string line = LineWith(screen, key);
         EXPECT_EQ(ColumnOf(line, key), textColumn) << line;
-        EXPECT_EQ(ColumnOf(line, GetHome()), textColumn + kFirstTabStop) << line;
+        EXPECT_EQ(ColumnOf(line, homeStart), textColumn + kFirstTabStop) << line;
         EXPECT_TRUE(EndsWithBothBorders(line)) << line;
     }
     const std::string wide = LineWith(screen, "\xE4\xB8\xAD");
-    EXPECT_EQ(wide.find(GetHome()), std::string::npos) << "the key fills the row: " << wide;
+    EXPECT_EQ(wide.find(homeStart), std::string::npos) << "the key fills the row: " << wide;
     EXPECT_TRUE(EndsWithBothBorders(wide)) << wide;
 
     tmux.Keys("Enter");
