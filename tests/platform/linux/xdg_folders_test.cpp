@@ -220,6 +220,9 @@ long PeakMemoryOfChild(Work work, bool& passed)
 
 TEST_F(XdgFolders, AHugeUserDirsFileTakesNoMoreMemoryThanItsLastValues)
 {
+#ifdef QUILLANE_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer holds freed memory back and shadows the rest; the plain build measures this";
+#endif
     // 64 MiB of assignments to one name that is used, and then the last.
     std::string file;
     const std::string line = "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n";

@@ -1,0 +1,196 @@
+// The viewer window: a fixed layout at the template's places, a list view
+// over the lines, and the dialog's keys.
+#include "desktop/desktop_viewer.h"
+
+#include <gtk/gtk.h>
+
+#include "desktop/dialog_units.h"
+#include "desktop/list_line.h"
+#include "desktop/window_manager_hints.h"
+#include "viewer/line_text.h"
+
+const char kDesktopApplicationId[] = "org.example.Quillane";
+
+namespace {
+
+const char kCaption[] = "Quillane Viewer";
+
+// The button keeps the template's height: the theme's padding and minimum
+// height would make it taller than 14 units of a small font.
+const char kStyle[] = "button.quillane-ok { min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0; }";
+
+struct Viewer {
+    GtkWidget* Window = nullptr;
+    GMainLoop* Loop = nullptr;
+    int Result = kDesktopViewerCancel;
+    bool Ended = false;
+};
+
+void End(Viewer* viewer, int result)
+{
+    if (viewer->Ended)
+        return;
+    viewer->Ended = true;
+    viewer->Result = result;
+    gtk_window_destroy(GTK_WINDOW(viewer->Window));
+}
+
+bool CanShow(std::uint32_t codePoint)
+{
+    return !IsControlCharacter(codePoint);
+}
+
+// The window's own font, as the dialog's base units.
+DialogBaseUnits BaseUnitsOf(GtkWidget* window)
+{
+    PangoLayout* const letters = gtk_widget_create_pango_layout(window, kBaseUnitLetters);
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(letters, &width, &height);
+    g_object_unref(letters);
+    PangoContext* const context = gtk_widget_get_pango_context(window);
+    PangoFontMetrics* const metrics = pango_context_get_metrics(context, pango_context_get_font_description(context),
+                                                                pango_context_get_language(context));
+    const int ascent = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics));
+    const int descent = PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
+    pango_font_metrics_unref(metrics);
+    return {HorizontalBaseUnit(width), ascent + descent};
+}
+
+void Place(GtkFixed* fixed, GtkWidget* child, DialogRect rect)
+{
+    gtk_widget_set_size_request(child, rect.Width, rect.Height);
+    gtk_fixed_put(fixed, child, rect.Left, rect.Top);
+}
+
+// The list view's rows: a list line each, named for a screen reader by its
+// text, as a list box's items are.
+void SetUpRow(GtkSignalListItemFactory*, GtkListItem* item, gpointer tabs)
+{
+    gtk_list_item_set_child(item, quillane_list_line_new(static_cast<PangoTabArray*>(tabs)));
+}
+
+void BindRow(GtkSignalListItemFactory*, GtkListItem* item, gpointer)
+{
+    GtkWidget* const line = gtk_list_item_get_child(item);
+    const char* const text = gtk_string_object_get_string(GTK_STRING_OBJECT(gtk_list_item_get_item(item)));
+    quillane_list_line_set_text(QUILLANE_LIST_LINE(line), text);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(line), GTK_ACCESSIBLE_PROPERTY_LABEL, text, -1);
+    // The row itself is the list item a screen reader lands on.
+    if (GtkWidget* const row = gtk_widget_get_parent(line))
+        gtk_accessible_update_property(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_PROPERTY_LABEL, text, -1);
+}
+
+GtkWidget* MakeList(const std::vector<std::string>& lines, DialogBaseUnits base)
+{
+    GtkStringList* const model = gtk_string_list_new(nullptr);
+    for (const std::string& line : lines)
+        gtk_string_list_append(model, ToDesktopText(line).c_str());
+    // One line selected at most, none at first, as in a list box.
+    GtkSingleSelection* const selection = gtk_single_selection_new(G_LIST_MODEL(model));
+    gtk_single_selection_set_autoselect(selection, FALSE);
+    gtk_single_selection_set_can_unselect(selection, TRUE);
+    gtk_single_selection_set_selected(selection, GTK_INVALID_LIST_POSITION);
+
+    PangoTabArray* const tabs = pango_tab_array_new_with_positions(
+        2, TRUE, PANGO_TAB_LEFT, DialogUnitsToPixelsX(kFirstTabStopUnits, base), PANGO_TAB_LEFT,
+        DialogUnitsToPixelsX(kSecondTabStopUnits, base));
+    GtkListItemFactory* const factory = gtk_signal_list_item_factory_new();
+    g_signal_connect(factory, "setup", G_CALLBACK(SetUpRow), tabs);
+    g_signal_connect(factory, "bind", G_CALLBACK(BindRow), nullptr);
+    g_object_set_data_full(G_OBJECT(factory), "quillane-tabs", tabs,
+                           reinterpret_cast<GDestroyNotify>(pango_tab_array_free));
+    GtkWidget* const list = gtk_list_view_new(GTK_SELECTION_MODEL(selection), factory);
+
+    // WS_BORDER | WS_VSCROLL: a frame, and a vertical scroll bar that is
+    // always a bar, shown where the lines need it; nothing scrolls sideways.
+    GtkWidget* const scrolled = gtk_scrolled_window_new();
+    gtk_scrolled_window_set_has_frame(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scrolled), list);
+    return scrolled;
+}
+
+// Enter wherever the focus is, as the default push button takes it, and
+// Escape, as IDCANCEL: caught before the focused widget sees them.
+gboolean OnKey(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data)
+{
+    Viewer* const viewer = static_cast<Viewer*>(data);
+    switch (key) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter: End(viewer, kDesktopViewerOk); return TRUE;
+    case GDK_KEY_Escape: End(viewer, kDesktopViewerCancel); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void OnOk(GtkButton*, gpointer data)
+{
+    End(static_cast<Viewer*>(data), kDesktopViewerOk);
+}
+
+// The close box, Alt+F4 and the window manager's Close.
+gboolean OnCloseRequest(GtkWindow*, gpointer data)
+{
+    End(static_cast<Viewer*>(data), kDesktopViewerCancel);
+    return TRUE;
+}
+
+void OnDestroy(GtkWidget*, gpointer data)
+{
+    g_main_loop_quit(static_cast<Viewer*>(data)->Loop);
+}
+
+} // namespace
+
+std::string ToDesktopText(const std::string& line)
+{
+    return ReplaceUnshowable(line, "\xEF\xBF\xBD", CanShow);
+}
+
+int RunDesktopViewer(const std::vector<std::string>& lines)
+{
+    Viewer viewer;
+    GtkCssProvider* const css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, kStyle, -1);
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+
+    viewer.Window = gtk_window_new();
+    GtkWindow* const window = GTK_WINDOW(viewer.Window);
+    gtk_window_set_title(window, kCaption);
+    gtk_window_set_icon_name(window, kDesktopApplicationId);
+    gtk_window_set_resizable(window, FALSE);
+
+    const DialogBaseUnits base = BaseUnitsOf(viewer.Window);
+    GtkWidget* const fixed = gtk_fixed_new();
+    const DialogRect client = DialogUnitsToPixels(kDialogClientUnits, base);
+    AskForDialogPlacement(window);
+    gtk_widget_set_size_request(fixed, client.Width, client.Height);
+
+    // In template order, which is the tab order: OK, then the list.
+    GtkWidget* const ok = gtk_button_new_with_label("OK");
+    gtk_widget_add_css_class(ok, "quillane-ok");
+    g_signal_connect(ok, "clicked", G_CALLBACK(OnOk), &viewer);
+    Place(GTK_FIXED(fixed), ok, DialogUnitsToPixels(kOkButtonUnits, base));
+    Place(GTK_FIXED(fixed), MakeList(lines, base), DialogUnitsToPixels(kFolderListUnits, base));
+    gtk_window_set_child(window, fixed);
+    gtk_window_set_default_widget(window, ok);
+    gtk_window_set_focus(window, ok);
+
+    GtkEventController* const keys = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+    g_signal_connect(keys, "key-pressed", G_CALLBACK(OnKey), &viewer);
+    gtk_widget_add_controller(viewer.Window, keys);
+    g_signal_connect(window, "close-request", G_CALLBACK(OnCloseRequest), &viewer);
+
+    viewer.Loop = g_main_loop_new(nullptr, FALSE);
+    g_signal_connect(window, "destroy", G_CALLBACK(OnDestroy), &viewer);
+    gtk_window_present(window);
+    g_main_loop_run(viewer.Loop);
+    g_main_loop_unref(viewer.Loop);
+    return viewer.Result;
+}

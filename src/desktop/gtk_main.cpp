@@ -1,0 +1,48 @@
+// quillane-gtk, the viewer as a desktop window. Without a display it does
+// what quillane does: the dialog on a terminal, plain lines otherwise. It
+// takes no arguments and always exits with 0.
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+
+#include "desktop/desktop_viewer.h"
+#include "terminal/terminal_front_end.h"
+#include "viewer/folder_list.h"
+#include "viewer/list_sinks.h"
+
+namespace {
+
+bool NamesADisplay(const char* variable)
+{
+    const char* const value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Opens the display GTK would open, quietly: where it can't, the terminal's
+// front end takes over and a toolkit warning would only be noise.
+bool OpenDisplay()
+{
+    if (!NamesADisplay("DISPLAY") && !NamesADisplay("WAYLAND_DISPLAY"))
+        return false;
+    const GLogLevelFlags quiet = static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE);
+    const guint handler = g_log_set_handler("Gtk", quiet, [](const char*, GLogLevelFlags, const char*, gpointer) {}, nullptr);
+    const guint gdkHandler = g_log_set_handler("Gdk", quiet, [](const char*, GLogLevelFlags, const char*, gpointer) {}, nullptr);
+    const bool opened = gtk_init_check();
+    g_log_remove_handler("Gtk", handler);
+    g_log_remove_handler("Gdk", gdkHandler);
+    return opened;
+}
+
+} // namespace
+
+int main()
+{
+    g_set_prgname(kDesktopApplicationId);
+    g_set_application_name("Quillane Viewer");
+    if (!OpenDisplay())
+        return RunTerminalFrontEnd();
+    LineCollector list;
+    FillFolderList(list);
+    RunDesktopViewer(list.GetLines());
+    return 0;
+}

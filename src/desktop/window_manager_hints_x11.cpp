@@ -1,0 +1,130 @@
+// The dialog's hints on X11, through Xlib on the window's own X window.
+#include "desktop/window_manager_hints.h"
+
+#include <gdk/x11/gdkx.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The Motif window manager hints, which every EWMH window manager reads:
+// which functions and decorations the window wants.
+struct MotifWmHints {
+    unsigned long Flags;
+    unsigned long Functions;
+    unsigned long Decorations;
+    long InputMode;
+    unsigned long InputStatus;
+};
+const unsigned long kMwmHintsFunctions = 1UL << 0;
+const unsigned long kMwmHintsDecorations = 1UL << 1;
+const unsigned long kMwmFuncMove = 1UL << 2;
+const unsigned long kMwmFuncClose = 1UL << 5;
+const unsigned long kMwmDecorBorder = 1UL << 1;
+const unsigned long kMwmDecorTitle = 1UL << 3;
+const unsigned long kMwmDecorMenu = 1UL << 4;
+
+// The window's X window, once GTK has made it.
+bool XWindowOf(GtkWindow* window, Display*& display, Window& xid)
+{
+    GdkSurface* const surface = gtk_native_get_surface(GTK_NATIVE(window));
+    if (surface == nullptr || !GDK_IS_X11_SURFACE(surface))
+        return false;
+    display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
+    xid = gdk_x11_surface_get_xid(surface);
+    return true;
+}
+
+void SetDialogHints(GtkWindow* window)
+{
+    Display* display = nullptr;
+    Window xid = 0;
+    if (!XWindowOf(window, display, xid))
+        return;
+    // A caption with its menu and close box, a border that doesn't resize:
+    // WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, without the minimise and
+    // maximise boxes.
+    const MotifWmHints hints = {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
+                                kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0};
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, xid, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&hints),
+                    sizeof hints / sizeof(long));
+    const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, xid, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog),
+                    1);
+}
+
+// The frame the window manager has put around the window, as it says in
+// _NET_FRAME_EXTENTS: left, right, top and bottom, in X pixels.
+struct FrameExtents {
+    long Left = 0;
+    long Right = 0;
+    long Top = 0;
+    long Bottom = 0;
+};
+
+FrameExtents FrameExtentsOf(Display* display, Window xid)
+{
+    FrameExtents extents;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(display, xid, property, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && type == XA_CARDINAL && format == 32 && count == 4) {
+        const long* const values = reinterpret_cast<const long*>(data);
+        extents = {values[0], values[1], values[2], values[3]};
+    }
+    if (data != nullptr)
+        XFree(data);
+    return extents;
+}
+
+// DS_CENTER: the window, frame and caption with it, in the middle of its
+// monitor. GTK 4 has no way to place a window; once the window manager has
+// framed and mapped it, the X window asks to be moved, as any X client may.
+// With the default gravity the position asked for is the frame's.
+void Centre(GdkSurface* surface)
+{
+    Display* const display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
+    const Window xid = gdk_x11_surface_get_xid(surface);
+    GdkMonitor* const monitor = gdk_display_get_monitor_at_surface(gdk_surface_get_display(surface), surface);
+    if (monitor == nullptr)
+        return;
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    const int scale = gdk_surface_get_scale_factor(surface);
+    const FrameExtents frame = FrameExtentsOf(display, xid);
+    const long width = gdk_surface_get_width(surface) * scale + frame.Left + frame.Right;
+    const long height = gdk_surface_get_height(surface) * scale + frame.Top + frame.Bottom;
+    XMoveWindow(display, xid, static_cast<int>(area.x * scale + (area.width * scale - width) / 2),
+                static_cast<int>(area.y * scale + (area.height * scale - height) / 2));
+    XFlush(display);
+}
+
+void OnMapped(GdkSurface* surface, GParamSpec*, gpointer)
+{
+    if (!gdk_surface_get_mapped(surface))
+        return;
+    g_signal_handlers_disconnect_by_func(surface, reinterpret_cast<gpointer>(OnMapped), nullptr);
+    Centre(surface);
+}
+
+void OnRealize(GtkWidget* widget, gpointer)
+{
+    SetDialogHints(GTK_WINDOW(widget));
+    g_signal_connect(gtk_native_get_surface(GTK_NATIVE(widget)), "notify::mapped", G_CALLBACK(OnMapped), nullptr);
+}
+
+} // namespace
+
+void AskForDialogPlacement(GtkWindow* window)
+{
+    if (!GDK_IS_X11_DISPLAY(gtk_widget_get_display(GTK_WIDGET(window))))
+        return;
+    g_signal_connect(window, "realize", G_CALLBACK(OnRealize), nullptr);
+}

@@ -1,0 +1,40 @@
+// The terminal's front end: the viewer dialog full-screen on a terminal;
+// through a pipe or into a file the same list, one line per entry, the key,
+// a TAB and the path or error text, for grep and scripts.
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+
+#include "terminal/terminal_front_end.h"
+#include "terminal/terminal_text.h"
+#include "terminal/terminal_viewer.h"
+#include "viewer/folder_list.h"
+#include "viewer/list_sinks.h"
+
+int RunTerminalFrontEnd()
+{
+    // A reader that goes away (quillane | head -1) is no failure of the
+    // listing: without this SIGPIPE would end the program with 141. The
+    // write fails instead, the rest is not written, and the exit code is 0.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO)) {
+        LineCollector list;
+        FillFolderList(list);
+        RunTerminalViewer(list.GetLines());
+    } else if (isatty(STDOUT_FILENO)) {
+        // Plain lines, but on a terminal: a key holding an escape sequence
+        // would otherwise retitle the window or clear the screen. Control
+        // characters show as the dialog shows them.
+        std::setlocale(LC_ALL, "");
+        LineWriter list(stdout, ToTerminalText);
+        FillFolderList(list);
+    } else {
+        // Through a pipe or into a file the bytes stay as they are.
+        LineWriter list(stdout);
+        FillFolderList(list);
+    }
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,28 @@
+// A list line as a screen can show it: the lines are system code page text,
+// which off Windows is UTF-8, but nothing makes a configuration file or a
+// path valid UTF-8 or free of control characters. Every front end that
+// draws text shows what it can't as a placeholder, the same way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// One character of UTF-8 text: its code point and how many bytes it took;
+// a byte that starts no valid sequence is an invalid character of one byte.
+struct DecodedCharacter {
+    std::uint32_t CodePoint;
+    std::size_t Length;
+    bool Valid;
+};
+
+DecodedCharacter DecodeUtf8At(const std::string& text, std::size_t at);
+
+// The line with every byte that isn't part of valid UTF-8, and every
+// character `canShow` refuses, replaced by one `placeholder` each. TABs stay,
+// for the list's tab stops.
+std::string ReplaceUnshowable(const std::string& line, const char* placeholder,
+                              bool (*canShow)(std::uint32_t codePoint));
+
+// Unicode's control characters (C0, DEL and C1), which no font draws.
+bool IsControlCharacter(std::uint32_t codePoint);
