@@ -21,6 +21,8 @@ const char kStyle[] = "button.quillane-ok { min-height: 0; min-width: 0; padding
 
 struct Viewer {
     GtkWidget* Window = nullptr;
+    GtkWidget* Ok = nullptr;
+    GtkWidget* List = nullptr;
     GMainLoop* Loop = nullptr;
     int Result = kDesktopViewerCancel;
     bool Ended = false;
@@ -81,7 +83,7 @@ void BindRow(GtkSignalListItemFactory*, GtkListItem* item, gpointer)
         gtk_accessible_update_property(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_PROPERTY_LABEL, text, -1);
 }
 
-GtkWidget* MakeList(const std::vector<std::string>& lines, DialogBaseUnits base)
+GtkWidget* MakeList(const std::vector<std::string>& lines, DialogBaseUnits base, GtkWidget*& list)
 {
     GtkStringList* const model = gtk_string_list_new(nullptr);
     for (const std::string& line : lines)
@@ -100,7 +102,7 @@ GtkWidget* MakeList(const std::vector<std::string>& lines, DialogBaseUnits base)
     g_signal_connect(factory, "bind", G_CALLBACK(BindRow), nullptr);
     g_object_set_data_full(G_OBJECT(factory), "quillane-tabs", tabs,
                            reinterpret_cast<GDestroyNotify>(pango_tab_array_free));
-    GtkWidget* const list = gtk_list_view_new(GTK_SELECTION_MODEL(selection), factory);
+    list = gtk_list_view_new(GTK_SELECTION_MODEL(selection), factory);
 
     // WS_BORDER | WS_VSCROLL: a frame, and a vertical scroll bar that is
     // always a bar, shown where the lines need it; nothing scrolls sideways.
@@ -112,12 +114,25 @@ GtkWidget* MakeList(const std::vector<std::string>& lines, DialogBaseUnits base)
     return scrolled;
 }
 
+// A list box is one tab stop, whichever line has the caret: Tab and
+// Shift+Tab go between it and OK, in template order, and never from line to
+// line, as a list view's rows would take them.
+void MoveFocus(Viewer* viewer)
+{
+    GtkWidget* const focus = gtk_root_get_focus(GTK_ROOT(viewer->Window));
+    const bool inList = focus != nullptr && (focus == viewer->List || gtk_widget_is_ancestor(focus, viewer->List));
+    gtk_widget_grab_focus(inList ? viewer->Ok : viewer->List);
+}
+
 // Enter wherever the focus is, as the default push button takes it, and
 // Escape, as IDCANCEL: caught before the focused widget sees them.
 gboolean OnKey(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data)
 {
     Viewer* const viewer = static_cast<Viewer*>(data);
     switch (key) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_ISO_Left_Tab: MoveFocus(viewer); return TRUE;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter: End(viewer, kDesktopViewerOk); return TRUE;
@@ -172,14 +187,14 @@ int RunDesktopViewer(const std::vector<std::string>& lines)
     gtk_widget_set_size_request(fixed, client.Width, client.Height);
 
     // In template order, which is the tab order: OK, then the list.
-    GtkWidget* const ok = gtk_button_new_with_label("OK");
-    gtk_widget_add_css_class(ok, "quillane-ok");
-    g_signal_connect(ok, "clicked", G_CALLBACK(OnOk), &viewer);
-    Place(GTK_FIXED(fixed), ok, DialogUnitsToPixels(kOkButtonUnits, base));
-    Place(GTK_FIXED(fixed), MakeList(lines, base), DialogUnitsToPixels(kFolderListUnits, base));
+    viewer.Ok = gtk_button_new_with_label("OK");
+    gtk_widget_add_css_class(viewer.Ok, "quillane-ok");
+    g_signal_connect(viewer.Ok, "clicked", G_CALLBACK(OnOk), &viewer);
+    Place(GTK_FIXED(fixed), viewer.Ok, DialogUnitsToPixels(kOkButtonUnits, base));
+    Place(GTK_FIXED(fixed), MakeList(lines, base, viewer.List), DialogUnitsToPixels(kFolderListUnits, base));
     gtk_window_set_child(window, fixed);
-    gtk_window_set_default_widget(window, ok);
-    gtk_window_set_focus(window, ok);
+    gtk_window_set_default_widget(window, viewer.Ok);
+    gtk_window_set_focus(window, viewer.Ok);
 
     GtkEventController* const keys = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);

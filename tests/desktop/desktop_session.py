@@ -1,0 +1,232 @@
+"""Driving a window as a person and a screen reader meet it: the program
+started in a folder of its own beside a Quillane.ini, its window read
+through AT-SPI, real input typed and clicked through X (xdotool), pixels
+read from a screenshot. Runs inside scripts/with-desktop.sh."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+TIMEOUT = 20.0
+
+
+def wait_for(condition, timeout=TIMEOUT, step=0.05):
+    """The first true value `condition` gives within `timeout` seconds."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            return value
+        time.sleep(step)
+
+
+def walk(node):
+    """Every accessible below `node`, in tree order."""
+    try:
+        children = list(node)
+    except Exception:  # an object that went away meanwhile
+        return
+    for child in children:
+        if child is None:
+            continue
+        yield child
+        yield from walk(child)
+
+
+def states(node):
+    return set(node.getState().getStates())
+
+
+def run(argv, **kwargs):
+    return subprocess.run(argv, capture_output=True, text=True, check=False, **kwargs)
+
+
+def xdotool(*args):
+    return run(["xdotool", *args]).stdout
+
+
+def plain_lines_of(text_bytes):
+    """Plain lines (bytes, through a pipe) as the window shows them: every
+    byte that isn't UTF-8 and every control character but TAB one U+FFFD."""
+    out = []
+    for line in text_bytes.split(b"\n")[:-1]:
+        shown, at = "", 0
+        while at < len(line):
+            for length in (1, 2, 3, 4):
+                try:
+                    char = line[at:at + length].decode("utf-8")
+                    break
+                except UnicodeDecodeError:
+                    char = None
+            if char is None or (char != "\t" and (ord(char) < 0x20 or 0x7F <= ord(char) < 0xA0)):
+                shown += "\ufffd"
+                at += 1
+            else:
+                shown += char
+                at += length
+        out.append(shown)
+    return out
+
+
+class Window:
+    """One program under test, started from a copy in `folder`."""
+
+    def __init__(self, program, ini, home, env=None, folder=None):
+        self.folder = folder or tempfile.mkdtemp(prefix="quillane-window-")
+        self.owns_folder = folder is None
+        copy = os.path.join(self.folder, os.path.basename(program))
+        shutil.copy(program, copy)
+        if ini is not None:
+            with open(os.path.join(self.folder, "Quillane.ini"), "wb") as out:
+                out.write(ini)
+        self.env = dict(os.environ, HOME=home)
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            self.env.pop(name, None)
+        self.env.update(env or {})
+        self.process = subprocess.Popen([copy], cwd=self.folder, env=self.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.frame = None
+        self.output = None
+
+    # --- AT-SPI ---
+    def find_frame(self):
+        def look():
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == self.process.pid and app.childCount:
+                    frame = app[0]
+                    if frame is not None and frame.getRoleName() == "frame":
+                        return frame
+            return None
+        self.frame = wait_for(look)
+        return self.frame
+
+    def find(self, role):
+        return next((n for n in walk(self.frame) if n.getRoleName() == role), None)
+
+    def rows(self):
+        return [n.name for n in walk(self.find("list")) if n.getRoleName() == "list item"]
+
+    def row_nodes(self):
+        return [n for n in walk(self.find("list")) if n.getRoleName() == "list item"]
+
+    def wait_for_rows(self, expected_first=None):
+        """The rows once the window shows them (and `expected_first` first)."""
+        def ready():
+            if self.find("list") is None:
+                return None
+            rows = self.rows()
+            if expected_first is not None:
+                return rows if rows and rows[0] == expected_first else None
+            return rows
+        return wait_for(ready) or []
+
+    def focused(self):
+        return next((n for n in walk(self.frame) if pyatspi.STATE_FOCUSED in states(n)), None)
+
+    # --- X ---
+    def xid(self):
+        def look():
+            ids = xdotool("search", "--sync", "--onlyvisible", "--pid", str(self.process.pid),
+                          "--name", "^Quillane Viewer$").split()
+            return ids[0] if ids else None
+        return wait_for(look)
+
+    def geometry(self):
+        """The client area: x, y, width and height on the screen."""
+        info = run(["xwininfo", "-id", self.xid()]).stdout
+        value = {}
+        for line in info.splitlines():
+            key, _, rest = line.strip().partition(":")
+            value[key] = rest.strip()
+        return (int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"]),
+                int(value["Width"]), int(value["Height"]))
+
+    def activate(self):
+        xdotool("windowactivate", "--sync", self.xid())
+
+    def keys(self, *keys):
+        self.activate()
+        xdotool("key", "--clearmodifiers", "--delay", "40", *keys)
+
+    def click(self, x, y, repeat=1):
+        """A click at window coordinates, with the real pointer."""
+        left, top, _, _ = self.geometry()
+        xdotool("mousemove", "--sync", str(left + x), str(top + y))
+        xdotool("click", "--repeat", str(repeat), "--delay", "80", "1")
+
+    def extents(self, node):
+        """A node's place in the window: GTK gives window coordinates."""
+        box = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+        return box.x, box.y, box.width, box.height
+
+    def screenshot(self):
+        """The window's pixels: width, height and rows of (r, g, b)."""
+        data = subprocess.run(["import", "-window", self.xid(), "-depth", "8", "ppm:-"], capture_output=True,
+                              check=True).stdout
+        fields, at = [], 0
+        while len(fields) < 4:
+            while data[at:at + 1].isspace():
+                at += 1
+            if data[at:at + 1] == b"#":
+                at = data.index(b"\n", at)
+                continue
+            end = at
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        at += 1
+        width, height = int(fields[1]), int(fields[2])
+        pixels = data[at:]
+        rows = [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+                for y in range(height)]
+        return width, height, rows
+
+    def drawn_box(self, node, pixels):
+        """The box a widget draws, found in the screenshot: its frame is the
+        first dark line outside its AT-SPI extents (GTK gives the content
+        box), along the middle row and column."""
+        x, y, w, h = self.extents(node)
+        background = pixels[1][1]
+
+        def border(px, py):
+            return max(abs(a - b) for a, b in zip(pixels[py][px], background)) > 25
+
+        def outwards(start, step, at):
+            for distance in range(1, 40):
+                if border(*at(start + step * distance)):
+                    return start + step * distance
+            return start
+
+        middle_x, middle_y = x + w // 2, y + h // 2
+        left = outwards(x, -1, lambda v: (v, middle_y))
+        right = outwards(x + w - 1, 1, lambda v: (v, middle_y))
+        top = outwards(y, -1, lambda v: (middle_x, v))
+        bottom = outwards(y + h - 1, 1, lambda v: (middle_x, v))
+        return left, top, right - left + 1, bottom - top + 1
+
+    # --- the end ---
+    def wait_for_exit(self, timeout=TIMEOUT):
+        try:
+            out, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        self.output = out.decode("utf-8", "replace")
+        self.errors = err.decode("utf-8", "replace")
+        return self.process.returncode
+
+    def is_running(self):
+        return self.process.poll() is None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+        if self.owns_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)

@@ -1,0 +1,16 @@
+#!/bin/bash
+# The window tests in a desktop of their own (scripts/with-desktop.sh), and
+# as root where the machine-wide folders that the shipped list creates are
+# throw-away (scripts/private-system-dirs.sh).
+# Usage: run_window_tests.sh SOURCE GTK PLAIN PROBE INI [unittest arguments]
+set -euo pipefail
+source=$1
+export QUILLANE_GTK=$2 QUILLANE_PLAIN=$3 QUILLANE_PROBE=$4 QUILLANE_INI=$5
+shift 5
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillane-window-tests-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+status=0
+"$source/scripts/private-system-dirs.sh" "$scratch" "$source/scripts/with-desktop.sh" \
+    /usr/bin/python3 "$source/tests/desktop/window_test.py" "$@" || status=$?
+[ "$status" -ne 77 ] || echo "skipped: as root, and no private mount namespace for the machine-wide folders"
+exit "$status"

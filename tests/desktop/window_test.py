@@ -1,0 +1,364 @@
+"""quillane-gtk in a desktop of its own, as a person and a screen reader
+meet it: its rows, geometry, tab stops, focus and ways of closing, read
+through AT-SPI and driven with real X input. Runs inside
+scripts/with-desktop.sh; the programs come from the environment:
+QUILLANE_GTK, QUILLANE_PLAIN (quillane), QUILLANE_PROBE (the viewer with its
+result printed) and QUILLANE_INI (the shipped list)."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import gi
+
+gi.require_version("Gtk", "4.0")
+from gi.repository import Gtk, Pango  # noqa: E402
+
+from desktop_session import Window, plain_lines_of, run, wait_for, xdotool  # noqa: E402
+
+GTK = os.environ["QUILLANE_GTK"]
+PLAIN = os.environ["QUILLANE_PLAIN"]
+PROBE = os.environ["QUILLANE_PROBE"]
+SHIPPED = open(os.environ["QUILLANE_INI"], "rb").read()
+SMALL = b"[Quillane]\nDesktop=0\nFonts=20\nNothing=999\nProfile=40\n"
+
+
+def mul_div(number, numerator, denominator):
+    product = number * numerator
+    return (product + denominator // 2) // denominator
+
+
+def base_units():
+    """The dialog base units of the font a new GTK window has here, measured
+    afresh with Pango as Windows measures a dialog's font."""
+    window = Gtk.Window()
+    letters = window.create_pango_layout("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+    width, _ = letters.get_pixel_size()
+    context = window.get_pango_context()
+    metrics = context.get_metrics(context.get_font_description(), context.get_language())
+    height = (metrics.get_ascent() + 512 >> 10) + (metrics.get_descent() + 512 >> 10)
+    return (width // 26 + 1) // 2, height
+
+
+def to_pixels(rect, base):
+    left, top, width, height = rect
+    return (mul_div(left, base[0], 4), mul_div(top, base[1], 8), mul_div(width, base[0], 4),
+            mul_div(height, base[1], 8))
+
+
+class Desktop(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="quillane-desktop-test-")
+        self.home = os.path.join(self.scratch, "home")
+        os.mkdir(self.home)
+        self.windows = []
+
+    def tearDown(self):
+        for window in self.windows:
+            window.close()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def start(self, ini=SMALL, program=GTK, env=None):
+        window = Window(program, ini, self.home, env=env,
+                        folder=tempfile.mkdtemp(prefix="program-", dir=self.scratch))
+        self.windows.append(window)
+        self.assertIsNotNone(window.find_frame(), "no window reached AT-SPI")
+        return window
+
+    def plain_lines(self, ini):
+        """What quillane writes through a pipe for `ini` and the same home."""
+        folder = tempfile.mkdtemp(prefix="plain-", dir=self.scratch)
+        shutil.copy(PLAIN, folder)
+        if ini is not None:
+            with open(os.path.join(folder, "Quillane.ini"), "wb") as out:
+                out.write(ini)
+        env = dict(os.environ, HOME=self.home)
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            env.pop(name, None)
+        out = subprocess.run([os.path.join(folder, "quillane")], env=env, capture_output=True, check=True)
+        return plain_lines_of(out.stdout)
+
+
+class Rows(Desktop):
+    CASES = {
+        "shipped list": SHIPPED,
+        "empty section": b"[Quillane]\n[Other]\nDesktop=0\n",
+        "no file": None,
+        "CJK key": "[Quillane]\n\u6587\u4ef6\u5939=5\n\u684c\u9762=0\n".encode(),
+        "control character": b"[Quillane]\nCtl\x01Key\x1b[2J=40\n",
+        "byte that isn't UTF-8": b"[Quillane]\nK\xe4se=40\nbad\xff\xfe=0\n",
+    }
+
+    def test_rows_are_the_plain_lines(self):
+        for name, ini in self.CASES.items():
+            with self.subTest(name):
+                expected = self.plain_lines(ini)
+                window = self.start(ini)
+                if expected:
+                    window.wait_for_rows(expected[0])
+                else:
+                    # Shown, with its list, on the screen: and no rows in it.
+                    self.assertTrue(wait_for(lambda: window.find("list") is not None and window.xid()))
+                    time.sleep(0.3)
+                rows = window.rows()
+                # A list view makes rows for what is on screen: the first ones.
+                self.assertTrue(rows or not expected, f"no rows of {len(expected)}")
+                self.assertEqual(rows, expected[:len(rows)])
+                if len(expected) > len(rows):
+                    window.keys("Tab", "End")
+                    tail = wait_for(lambda: window.rows()[-1:] == expected[-1:] and window.rows())
+                    self.assertTrue(tail, f"End didn't reach the last line: {window.rows()[-3:]}")
+                    rows = window.rows()
+                    self.assertEqual(rows, expected[len(expected) - len(rows):])
+                window.close()
+
+    def test_thirty_thousand_lines_scroll_to_the_end(self):
+        # The section holds 32767 characters: of 30,000 lines the first
+        # 8191 ("a=0", a NUL each) and the cut start of the next reach the
+        # list.
+        ini = b"[Quillane]\n" + b"".join(b"%c=%d\n" % (97 + i % 26, i % 3) for i in range(30000))
+        expected = self.plain_lines(ini)
+        self.assertEqual(len(expected), 8192)
+        window = self.start(ini)
+        self.assertEqual(window.wait_for_rows(expected[0])[:3], expected[:3])
+        window.keys("Tab", "End")
+        self.assertTrue(wait_for(lambda: window.rows()[-1:] == expected[-1:]), window.rows()[-3:])
+        rows = window.rows()
+        self.assertEqual(rows, expected[len(expected) - len(rows):])
+        selected = [n.name for n in window.row_nodes() if __import__("pyatspi").STATE_SELECTED in
+                    set(n.getState().getStates())]
+        self.assertEqual(selected, [expected[-1]])
+
+
+class Geometry(Desktop):
+    def test_window_list_and_ok_are_the_template_converted_with_the_window_font(self):
+        base = base_units()
+        window = self.start()
+        window.wait_for_rows()
+        left, top, width, height = window.geometry()
+        self.assertEqual((width, height), to_pixels((0, 0, 528, 369), base)[2:], f"base units {base}")
+        scrolled = window.find("scroll pane")
+        ok = window.find("push button")
+        time.sleep(0.3)
+        _, _, pixels = window.screenshot()
+        list_box, ok_box = window.drawn_box(scrolled, pixels), window.drawn_box(ok, pixels)
+        self.assertEqual(list_box, to_pixels((7, 7, 514, 333), base))
+        self.assertEqual(ok_box, to_pixels((238, 348, 50, 14), base))
+        hints = run(["xprop", "-id", window.xid(), "WM_NORMAL_HINTS"]).stdout
+        self.assertIn(f"program specified minimum size: {width} by {height}", hints)
+        self.assertIn(f"program specified maximum size: {width} by {height}", hints)
+        print(f"\nbase units {base}; window {width}x{height} at {left},{top}; list {list_box}; OK {ok_box}",
+              file=sys.stderr)
+
+    def test_centred_with_a_close_box_and_no_maximise(self):
+        window = self.start()
+        window.wait_for_rows()
+        frame = run(["xprop", "-id", window.xid(), "_NET_FRAME_EXTENTS"]).stdout
+        left_edge, right_edge, top_edge, bottom_edge = (int(v) for v in frame.split("=")[1].split(","))
+        screen = run(["xdpyinfo"]).stdout
+        screen_width, screen_height = (int(v) for v in
+                                       screen.split("dimensions:")[1].split()[0].split("x"))
+        x, y, width, height = window.geometry()
+        outer = (x - left_edge, y - top_edge, width + left_edge + right_edge, height + top_edge + bottom_edge)
+        self.assertLessEqual(abs(outer[0] * 2 + outer[2] - screen_width), 1, outer)
+        self.assertLessEqual(abs(outer[1] * 2 + outer[3] - screen_height), 1, outer)
+        motif = run(["xprop", "-id", window.xid(), "_MOTIF_WM_HINTS"]).stdout
+        functions, decorations = (int(v, 16) for v in motif.split("=")[1].split(",")[1:3])
+        self.assertEqual(functions, 0x04 | 0x20, "move and close only")
+        self.assertEqual(decorations & (0x20 | 0x40), 0, "no minimise or maximise box asked for")
+        actions = run(["xprop", "-id", window.xid(), "_NET_WM_ALLOWED_ACTIONS"]).stdout
+        self.assertIn("_NET_WM_ACTION_CLOSE", actions)
+        self.assertNotIn("MAXIMIZE", actions)
+        self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
+
+    def test_paths_start_at_the_first_tab_stop_on_every_row(self):
+        base = base_units()
+        keys = [b"A", b"Wide key WWW", b"iii", b"\xe6\x96\x87\xe4\xbb\xb6", b"Mm Mm Mm Mm"]
+        ini = b"[Quillane]\n" + b"".join(k + b"=40\n" for k in keys)
+        window = self.start(ini)
+        self.assertEqual(len(window.wait_for_rows()), len(keys))
+        time.sleep(0.3)
+        _, _, pixels = window.screenshot()
+        tab = mul_div(150, base[0], 4)
+        starts = []
+        for node in window.row_nodes():
+            label = next(iter(node))
+            x, y, w, h = window.extents(label)
+            background = pixels[y + h // 2][x + w - 2]
+            # The first column of ink right of the key's, the key being
+            # narrower than the stop.
+            ink = [column for column in range(x, x + w)
+                   if any(sum(abs(a - b) for a, b in zip(pixels[row][column], background)) > 120
+                          for row in range(y, y + h))]
+            gap = [b for a, b in zip(ink, ink[1:]) if b - a > 8]
+            self.assertTrue(gap, f"no path after the key in {node.name!r}")
+            starts.append(gap[0] - x)
+        # The text starts 2 pixels into the row, as a list box draws it, and
+        # a glyph's ink may start a pixel or two after its origin.
+        for start in starts:
+            self.assertGreaterEqual(start, tab + 2)
+            self.assertLessEqual(start, tab + 4)
+        self.assertEqual(len(set(starts)), 1, starts)
+
+    def test_a_line_wider_than_the_list_is_clipped_and_nothing_scrolls_sideways(self):
+        import pyatspi
+        window = self.start(b"[Quillane]\n" + b"W" * 400 + b"=40\nShort=40\n")
+        rows = window.wait_for_rows()
+        self.assertEqual(len(rows), 2)
+        self.assertEqual(window.geometry()[2:], to_pixels((0, 0, 528, 369), base_units())[2:])
+        bars = [n for n in __import__("desktop_session").walk(window.find("scroll pane"))
+                if n.getRoleName() == "scroll bar" and pyatspi.STATE_HORIZONTAL in set(n.getState().getStates())]
+        self.assertTrue(all(pyatspi.STATE_SHOWING not in set(b.getState().getStates()) for b in bars),
+                        "a horizontal scroll bar shows")
+        first, second = window.row_nodes()
+        self.assertEqual(window.extents(first)[2], window.extents(second)[2], "the long row widened the list")
+        self.assertEqual(window.extents(first)[3], window.extents(second)[3], "the long row wrapped")
+
+    def test_twice_the_scale_is_twice_the_size(self):
+        one = self.start()
+        one.wait_for_rows()
+        size = one.geometry()[2:]
+        one.close()
+        two = self.start(env={"GDK_SCALE": "2"})
+        two.wait_for_rows()
+        self.assertEqual(two.geometry()[2:], (size[0] * 2, size[1] * 2))
+
+
+class FocusAndClosing(Desktop):
+    def result_of(self, act):
+        window = self.start(program=PROBE)
+        window.wait_for_rows()
+        act(window)
+        self.assertEqual(window.wait_for_exit(), 0, "the window stayed open")
+        return window.output.strip()
+
+    def test_the_focus_starts_on_ok_and_tab_moves_between_ok_and_the_list(self):
+        window = self.start()
+        window.wait_for_rows()
+        self.assertEqual(wait_for(lambda: (window.focused() or window.frame).getRoleName() == "push button"
+                                  and "push button"), "push button")
+        window.keys("Tab")
+        self.assertTrue(wait_for(lambda: window.focused() is not None
+                                 and window.focused().getRoleName() in ("list", "list item")),
+                        window.focused() and window.focused().getRoleName())
+        window.keys("shift+Tab")
+        self.assertTrue(wait_for(lambda: window.focused() is not None
+                                 and window.focused().getRoleName() == "push button"))
+        # The list is one tab stop, as a list box is: never a row at a time.
+        window.keys("Tab", "Down", "Tab")
+        self.assertTrue(wait_for(lambda: window.focused() is not None
+                                 and window.focused().getRoleName() == "push button"),
+                        "Tab in the list goes back to OK")
+        window.keys("shift+Tab", "shift+Tab")
+        self.assertTrue(wait_for(lambda: window.focused() is not None
+                                 and window.focused().getRoleName() == "push button"),
+                        "Shift+Tab in the list goes back to OK")
+
+    def test_each_way_of_closing_gives_its_result(self):
+        def close_box(window):
+            frame = run(["xprop", "-id", window.xid(), "_NET_FRAME_EXTENTS"]).stdout
+            right, top = (int(v) for v in frame.split("=")[1].split(",")[1:3])
+            x, y, width, _ = window.geometry()
+            xdotool("mousemove", "--sync", str(x + width + right - 9), str(y - top // 2))
+            xdotool("click", "1")
+
+        def ok_action(window):
+            action = window.find("push button").queryAction()
+            action.doAction(0)
+
+        def click_ok(window):
+            x, y, w, h = window.extents(window.find("push button"))
+            window.click(x + w // 2, y + h // 2)
+
+        ways = {
+            "Enter on OK": (lambda w: w.keys("Return"), "result=1"),
+            "Enter in the list": (lambda w: w.keys("Tab", "Down", "Return"), "result=1"),
+            "keypad Enter": (lambda w: w.keys("KP_Enter"), "result=1"),
+            "Space on OK": (lambda w: w.keys("space"), "result=1"),
+            "a click on OK": (click_ok, "result=1"),
+            "OK's action": (ok_action, "result=1"),
+            "Escape": (lambda w: w.keys("Escape"), "result=0"),
+            "Escape in the list": (lambda w: w.keys("Tab", "Escape"), "result=0"),
+            "Alt+F4": (lambda w: w.keys("alt+F4"), "result=0"),
+            "the close box": (close_box, "result=0"),
+        }
+        for name, (act, expected) in ways.items():
+            with self.subTest(name):
+                self.assertEqual(self.result_of(act), expected)
+
+    def test_the_program_exits_with_zero_however_it_closes(self):
+        for keys in (["Return"], ["Escape"], ["alt+F4"]):
+            with self.subTest(keys[0]):
+                window = self.start()
+                window.wait_for_rows()
+                window.keys(*keys)
+                self.assertEqual(window.wait_for_exit(), 0)
+                self.assertEqual(window.errors, "")
+
+    def test_a_click_and_a_double_click_on_a_row_select_it_and_leave_the_window_open(self):
+        import pyatspi
+        for repeat in (1, 2):
+            with self.subTest(f"{repeat} clicks"):
+                window = self.start()
+                nodes = window.wait_for_rows() and window.row_nodes()
+                x, y, w, h = window.extents(nodes[2])
+                window.click(x + w // 4, y + h // 2, repeat)
+                self.assertTrue(wait_for(lambda: pyatspi.STATE_SELECTED in set(window.row_nodes()[2]
+                                                                               .getState().getStates())))
+                time.sleep(0.5)
+                self.assertTrue(window.is_running(), "the window closed")
+                focused = window.focused()
+                self.assertIn(focused.getRoleName() if focused else None, ("list", "list item"))
+                selected = [n.name for n in window.row_nodes()
+                            if pyatspi.STATE_SELECTED in set(n.getState().getStates())]
+                self.assertEqual(selected, [window.row_nodes()[2].name])
+                window.close()
+
+
+class NoDisplay(Desktop):
+    def test_without_a_display_it_writes_the_plain_lines(self):
+        expected = self.plain_lines(SMALL)
+        for name, env in {"none": {"DISPLAY": "", "WAYLAND_DISPLAY": ""},
+                          "unopenable": {"DISPLAY": ":4242", "WAYLAND_DISPLAY": ""}}.items():
+            with self.subTest(name):
+                folder = tempfile.mkdtemp(prefix="nodisplay-", dir=self.scratch)
+                shutil.copy(GTK, folder)
+                with open(os.path.join(folder, "Quillane.ini"), "wb") as out:
+                    out.write(SMALL)
+                run_env = dict(os.environ, HOME=self.home, **env)
+                for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+                    run_env.pop(variable, None)
+                done = subprocess.run([os.path.join(folder, "quillane-gtk")], env=run_env,
+                                      capture_output=True, timeout=20)
+                self.assertEqual(done.returncode, 0)
+                self.assertEqual(plain_lines_of(done.stdout), expected)
+                self.assertEqual(done.stderr, b"", "no toolkit warning")
+
+
+class Wayland(Desktop):
+    def test_under_weston_the_rows_read_and_ok_presses(self):
+        socket = f"wayland-quillane-{os.getpid()}"
+        weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                                   "--idle-time=0"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            runtime = os.environ.get("XDG_RUNTIME_DIR", "")
+            if not wait_for(lambda: os.path.exists(os.path.join(runtime, socket)), timeout=10):
+                self.skipTest("weston's headless backend didn't start here")
+            expected = self.plain_lines(SMALL)
+            window = self.start(program=PROBE, env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": socket,
+                                                    "DISPLAY": ""})
+            self.assertEqual(window.wait_for_rows(expected[0]), expected)
+            window.find("push button").queryAction().doAction(0)
+            self.assertEqual(window.wait_for_exit(), 0)
+            self.assertEqual(window.output.strip(), "result=1")
+        finally:
+            weston.terminate()
+            weston.wait()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
