@@ -3,17 +3,22 @@
 # are missing. "linux" is enough to build and run quillane; "all" adds what
 # the tests need: GoogleTest, Google Benchmark, xdg-user-dir, tmux, valgrind,
 # clang's sanitizers and libFuzzer; the cross compiler, Wine (32- and
-# 64-bit) and the X server that the Windows tests run on; dpkg-dev, lintian
-# and man for the Debian package.
+# 64-bit) and the X server that the Windows tests run on; GTK 4 for
+# quillane-gtk, with the desktop its window tests run in (openbox, a D-Bus
+# session, AT-SPI read from Debian's python3, weston for Wayland, a font);
+# dpkg-dev, lintian, man and the desktop file and AppStream validators for
+# the Debian packages.
 set -euo pipefail
 
 linux_packages=(cmake ninja-build g++ libncurses-dev)
 test_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-14-dev
                g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils
-               dpkg-dev lintian man-db binutils util-linux)
+               libgtk-4-dev openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
+               weston fonts-dejavu-core
+               dpkg-dev lintian man-db binutils util-linux desktop-file-utils appstream)
 
 # What bench/run.sh times quillane against and measures it with.
-bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3)
+bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgtk-4-dev zenity x11-utils xvfb)
 
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds both release files twice, from two copies of this tree at different
 # paths, and holds them to the same bytes: Quillane.exe and
-# Quillane-1.05-win32.zip, and quillane_1.05-1_amd64.deb. The file times
+# Quillane-1.05-win32.zip, and quillane_1.05-1_amd64.deb with
+# quillane-gtk_1.05-1_amd64.deb. The file times
 # come from SOURCE_DATE_EPOCH, here the last commit's time. Prints the
 # checksums of both builds; fails on any difference.
 # Usage: scripts/reproducible-release.sh
@@ -32,7 +33,7 @@ build "$work/second/elsewhere/copy of quillane"
 
 status=0
 for file in win32-release/bin/Quillane.exe win32-release/Quillane-1.05-win32.zip win32-release/SHA256SUMS \
-            debian/quillane_1.05-1_amd64.deb debian/SHA256SUMS; do
+            debian/quillane_1.05-1_amd64.deb debian/quillane-gtk_1.05-1_amd64.deb debian/SHA256SUMS; do
     first=$work/first/quillane/build/$file
     second="$work/second/elsewhere/copy of quillane/build/$file"
     a=$(sha256sum <"$first" | cut -d' ' -f1)
@@ -46,7 +47,9 @@ done
 # Nor does either program carry the path it was built at.
 first=$work/first/quillane/build
 dpkg-deb --fsys-tarfile "$first/debian/quillane_1.05-1_amd64.deb" | tar -xO ./usr/lib/quillane/quillane >"$work/quillane"
-for program in "$first/win32-release/bin/Quillane.exe" "$work/quillane"; do
+dpkg-deb --fsys-tarfile "$first/debian/quillane-gtk_1.05-1_amd64.deb" \
+    | tar -xO ./usr/lib/quillane/quillane-gtk >"$work/quillane-gtk"
+for program in "$first/win32-release/bin/Quillane.exe" "$work/quillane" "$work/quillane-gtk"; do
     if grep -q -a -F "$work/first" "$program"; then
         echo "FAIL: ${program##*/} holds its build path"
         status=1

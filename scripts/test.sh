@@ -4,7 +4,8 @@
 # Windows under Wine in a 32-bit and a 64-bit prefix, the release files and
 # their reproducibility, then with the sanitizers and a short run of each
 # fuzzer. Leaves the release files in the build trees:
-#   build/debian/quillane_1.05-1_amd64.deb, build/win32-release/Quillane-1.05-win32.zip
+#   build/debian/quillane_1.05-1_amd64.deb and quillane-gtk_1.05-1_amd64.deb,
+#   build/win32-release/Quillane-1.05-win32.zip
 # and SHA256SUMS beside each.
 set -euo pipefail
 cd "$(dirname "$0")/.."

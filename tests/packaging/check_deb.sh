@@ -1,10 +1,12 @@
 #!/bin/bash
-# The Debian package, made afresh by cpack from the build tree BUILD: laid
-# out as Debian expects, what it depends on matching what the program links,
-# clean for lintian, its manual page rendering without warnings, and the
-# program, unpacked into a scratch root and started through /usr/bin's link,
-# finding the list that ships beside it. `cmake --install` to a prefix must
-# give the same files.
+# The Debian packages, made afresh by cpack from the build tree BUILD,
+# quillane and quillane-gtk: laid out as Debian expects, what each depends
+# on matching what its program links (and quillane-gtk on quillane of the
+# same version), the desktop entry and AppStream metadata valid, clean for
+# lintian, the manual pages rendering without warnings, and both programs,
+# unpacked into a scratch root and started through /usr/bin's links,
+# finding the list that ships beside them. `cmake --install` to a prefix
+# must give the same files.
 # Usage: check_deb.sh BUILD SOURCE
 set -euo pipefail
 build=$1 source=$2
@@ -27,9 +29,16 @@ package_of() {
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 \
     || { cat "$work/cpack.log"; exit 1; }
 deb=$work/out/quillane_1.05-1_amd64.deb
-[ -f "$deb" ] || { ls "$work/out"; echo "FAIL: cpack made no quillane_1.05-1_amd64.deb"; exit 1; }
+gtk_deb=$work/out/quillane-gtk_1.05-1_amd64.deb
+for file in "$deb" "$gtk_deb"; do
+    [ -f "$file" ] || { ls "$work/out"; echo "FAIL: cpack made no ${file##*/}"; exit 1; }
+done
 
-echo "== Files"
+files_of() { # a package's files, with their modes and link targets
+    dpkg-deb -c "$1" | awk '{ line = $1; for (i = 6; i <= NF; ++i) line = line " " $i; print line }'
+}
+
+echo "== Files of quillane"
 expected="drwxr-xr-x ./usr/
 drwxr-xr-x ./usr/bin/
 lrwxrwxrwx ./usr/bin/quillane -> ../lib/quillane/quillane
@@ -46,61 +55,127 @@ drwxr-xr-x ./usr/share/doc/quillane/
 drwxr-xr-x ./usr/share/man/
 drwxr-xr-x ./usr/share/man/man1/
 -rw-r--r-- ./usr/share/man/man1/quillane.1.gz"
-listing=$(dpkg-deb -c "$deb" | awk '{ line = $1; for (i = 6; i <= NF; ++i) line = line " " $i; print line }')
+listing=$(files_of "$deb")
 echo "$listing"
-[ "$listing" = "$expected" ] || fail "the package's files aren't the expected ones"
-owners=$(dpkg-deb -c "$deb" | awk '{ print $2 }' | sort -u)
-[ "$owners" = "root/root" ] || fail "files owned by $owners"
+[ "$listing" = "$expected" ] || fail "quillane's files aren't the expected ones"
+
+echo "== Files of quillane-gtk"
+expected="drwxr-xr-x ./usr/
+drwxr-xr-x ./usr/bin/
+lrwxrwxrwx ./usr/bin/quillane-gtk -> ../lib/quillane/quillane-gtk
+drwxr-xr-x ./usr/lib/
+drwxr-xr-x ./usr/lib/quillane/
+-rwxr-xr-x ./usr/lib/quillane/quillane-gtk
+drwxr-xr-x ./usr/share/
+drwxr-xr-x ./usr/share/applications/
+-rw-r--r-- ./usr/share/applications/org.example.Quillane.desktop
+drwxr-xr-x ./usr/share/doc/
+drwxr-xr-x ./usr/share/doc/quillane-gtk/
+-rw-r--r-- ./usr/share/doc/quillane-gtk/changelog.Debian.gz
+-rw-r--r-- ./usr/share/doc/quillane-gtk/copyright
+drwxr-xr-x ./usr/share/icons/
+drwxr-xr-x ./usr/share/icons/hicolor/
+drwxr-xr-x ./usr/share/icons/hicolor/scalable/
+drwxr-xr-x ./usr/share/icons/hicolor/scalable/apps/
+-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/org.example.Quillane.svg
+drwxr-xr-x ./usr/share/man/
+drwxr-xr-x ./usr/share/man/man1/
+-rw-r--r-- ./usr/share/man/man1/quillane-gtk.1.gz
+drwxr-xr-x ./usr/share/metainfo/
+-rw-r--r-- ./usr/share/metainfo/org.example.Quillane.metainfo.xml"
+listing=$(files_of "$gtk_deb")
+echo "$listing"
+[ "$listing" = "$expected" ] || fail "quillane-gtk's files aren't the expected ones"
+for file in "$deb" "$gtk_deb"; do
+    owners=$(dpkg-deb -c "$file" | awk '{ print $2 }' | sort -u)
+    [ "$owners" = "root/root" ] || fail "${file##*/}: files owned by $owners"
+done
+
+# Depends names the packages of the libraries the program links, and only
+# those, besides `also` (the packages it needs for other reasons).
+check_depends() { # deb program also...
+    local file=$1 program=$2 depends named linked=() library path package
+    shift 2
+    depends=$(dpkg-deb -f "$file" Depends)
+    echo "${file##*/}: $depends"
+    read -r -a named <<<"$(echo "$depends" | tr ',' '\n' | awk '{ printf "%s ", $1 }')"
+    for library in $(readelf -d "$work/root$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
+        package=$(package_of "$path")
+        echo "  links $library: $package"
+        linked+=("$package")
+        [[ " ${named[*]} " == *" $package "* ]] || fail "${program##*/} links $library of $package, which Depends doesn't name"
+    done
+    for package in "${named[@]}"; do
+        [[ " ${linked[*]} $* " == *" $package "* ]] || fail "${file##*/}'s Depends names $package, which ${program##*/} doesn't link"
+    done
+}
 
 echo "== Depends"
 dpkg-deb -x "$deb" "$work/root"
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "$depends"
-read -r -a named <<<"$(echo "$depends" | tr ',' '\n' | awk '{ printf "%s ", $1 }')"
-linked=()
-for library in $(readelf -d "$work/root/usr/lib/quillane/quillane" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
-    package=$(package_of "$path")
-    echo "links $library: $package"
-    linked+=("$package")
-    [[ " ${named[*]} " == *" $package "* ]] || fail "links $library of $package, which Depends doesn't name"
-done
-for package in "${named[@]}"; do
-    [[ " ${linked[*]} " == *" $package "* ]] || fail "Depends names $package, which the program doesn't link"
-done
+dpkg-deb -x "$gtk_deb" "$work/root"
+check_depends "$deb" /usr/lib/quillane/quillane
+check_depends "$gtk_deb" /usr/lib/quillane/quillane-gtk quillane
+[[ "$(dpkg-deb -f "$gtk_deb" Depends)" == "quillane (= 1.05-1),"* ]] \
+    || fail "quillane-gtk doesn't depend on quillane of its own version"
+[ -z "$(dpkg-deb -f "$deb" Depends | grep -w quillane-gtk)" ] || fail "quillane depends on quillane-gtk"
+[ "$(dpkg-deb -f "$deb" Version)" = "$(dpkg-deb -f "$gtk_deb" Version)" ] || fail "the packages' versions differ"
 
-echo "== The program, through /usr/bin/quillane"
+echo "== The desktop entry and the metadata"
+desktop_file=$work/root/usr/share/applications/org.example.Quillane.desktop
+out=$(desktop-file-validate "$desktop_file" 2>&1) || fail "desktop-file-validate fails"
+[ -z "$out" ] || { echo "$out"; fail "desktop-file-validate isn't silent"; }
+grep -qx 'Exec=quillane-gtk' "$desktop_file" || fail "the desktop entry doesn't start quillane-gtk"
+grep -qx 'Icon=org.example.Quillane' "$desktop_file" || fail "the desktop entry names another icon"
+appstreamcli validate --no-net --explain "$work/root/usr/share/metainfo/org.example.Quillane.metainfo.xml" \
+    >"$work/appstream.txt" 2>&1 || { cat "$work/appstream.txt"; fail "appstreamcli validate fails"; }
+cat "$work/appstream.txt"
+! grep -qE '^(E|W):' "$work/appstream.txt" || fail "appstreamcli reports errors or warnings"
+
+# Both programs read the list of the quillane package, beside them; without
+# a display quillane-gtk writes the lines as quillane does.
 mkdir "$work/home" "$work/system-dirs"
-out=$("$source/scripts/private-system-dirs.sh" "$work/system-dirs" \
-    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$work/home" "$work/root/usr/bin/quillane") \
-    || code=$?
-if [ "${code:-0}" -eq 77 ]; then
-    echo "skipped: no private mount namespace for the machine-wide folders the shipped list creates as root"
-else
-    [ "${code:-0}" -eq 0 ] || fail "exit code ${code:-0}"
+for program in quillane quillane-gtk; do
+    echo "== $program, through /usr/bin/$program, through a pipe and without a display"
+    code=0
+    out=$("$source/scripts/private-system-dirs.sh" "$work/system-dirs" \
+        env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
+        HOME="$work/home" "$work/root/usr/bin/$program" 2>"$work/stderr") || code=$?
+    if [ "$code" -eq 77 ]; then
+        echo "skipped: no private mount namespace for the machine-wide folders the shipped list creates as root"
+        continue
+    fi
+    [ "$code" -eq 0 ] || fail "$program: exit code $code"
     lines=$(printf '%s\n' "$out" | wc -l)
     first=$(printf '%s\n' "$out" | head -n 1)
     echo "$lines lines, the first: $first"
-    [ "$lines" -eq 56 ] || fail "$lines lines, not the shipped list's 56"
-    [ "$first" = "Desktop	$work/home/Desktop" ] || fail "the first line isn't the shipped list's desktop"
-fi
+    [ "$lines" -eq 56 ] || fail "$program: $lines lines, not the shipped list's 56"
+    [ "$first" = "Desktop	$work/home/Desktop" ] || fail "$program: the first line isn't the shipped list's desktop"
+    [ ! -s "$work/stderr" ] || { cat "$work/stderr"; fail "$program wrote to standard error"; }
+done
 
-echo "== Manual page"
-MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/quillane.1.gz" >"$work/man.txt" 2>"$work/man.err"
-head -n 3 "$work/man.txt"
-[ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man reports warnings"; }
+echo "== Manual pages"
+for page in quillane quillane-gtk; do
+    MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/$page.1.gz" >"$work/man.txt" 2>"$work/man.err"
+    head -n 3 "$work/man.txt"
+    [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man reports warnings for $page(1)"; }
+done
 
 echo "== lintian"
 # lintian's own scratch files go with ours.
-TMPDIR="$work" lintian "$deb" >"$work/lintian.txt" 2>&1 || true
+TMPDIR="$work" lintian "$deb" "$gtk_deb" >"$work/lintian.txt" 2>&1 || true
 grep -v '^running with root privileges is not recommended!$' "$work/lintian.txt" || true
 ! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors"
+# The one warning the package has always carried, and no other.
+! grep '^W: ' "$work/lintian.txt" | grep -qv 'initial-upload-closes-no-bugs' || fail "lintian reports new warnings"
 
 echo "== cmake --install"
 cmake --install "$build" --prefix "$work/prefix/usr" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
 installed=$(cd "$work/prefix" && find . -mindepth 1 | sort)
-packaged=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|/$||' | sort)
+packaged=$( (dpkg-deb -c "$deb"; dpkg-deb -c "$gtk_deb") | awk '{ print $6 }' | sed 's|/$||' | sort -u)
 [ "$installed" = "$packaged" ] || { diff <(echo "$packaged") <(echo "$installed") || true; fail "cmake --install lays out other files"; }
 [ "$(readlink "$work/prefix/usr/bin/quillane")" = "../lib/quillane/quillane" ] || fail "the installed link points elsewhere"
+[ "$(readlink "$work/prefix/usr/bin/quillane-gtk")" = "../lib/quillane/quillane-gtk" ] \
+    || fail "the installed quillane-gtk link points elsewhere"
 
 exit "$status"
