@@ -30,6 +30,9 @@ for tool in strace systemd-path xdg-user-dir /usr/bin/time; do
 done
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target quillane listing_benchmark >/dev/null
+if [ -f build/linux/bin/quillane-gtk ] || cmake --build --preset linux --target quillane-gtk >/dev/null 2>&1; then
+    cmake --build --preset linux --target quillane-gtk map_timer empty_gtk_window >/dev/null
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -119,6 +122,16 @@ for command in "$work/shipped/quillane" "systemd-path" "xdg-user-dir DESKTOP"; d
     echo "| \`${command##*/}\` | $rss KB |"
 done
 echo
+
+if [ -x build/linux/bench/map_timer ]; then
+    echo "## The desktop window's start-up (exec to MapNotify, Xvfb without a window manager)"
+    echo
+    cp build/linux/bin/quillane-gtk "$work/shipped/"
+    "$work/shipped/quillane" >"$work/shipped-lines.txt"
+    QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh /usr/bin/python3 bench/window_startup.py build/linux/bench/map_timer \
+        "$work/shipped/quillane-gtk" build/linux/bench/empty_gtk_window "$work/shipped-lines.txt" "$runs"
+    echo
+fi
 
 echo "## Sizes (stripped)"
 echo
