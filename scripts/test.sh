@@ -22,6 +22,14 @@ tmp_entries() {
     } | grep -v '^/tmp/quillane-run-' | sort || true
 }
 tmp_before=$(tmp_entries)
+# The machine-wide folders quillane creates as root, which every test keeps
+# in a private mount namespace.
+system_dirs() {
+    for dir in /usr/share/templates /usr/share/applications /etc/xdg/autostart; do
+        [ ! -e "$dir" ] || echo "$dir"
+    done
+}
+system_before=$(system_dirs)
 # Every scratch folder of the run goes in one of its own, which ends with it.
 run_tmp=$(mktemp -d /tmp/quillane-run-XXXXXX)
 # Open to the unprivileged user that tests run programs as, as /tmp is.
@@ -71,12 +79,12 @@ ctest --preset sanitize
 echo "== Fuzzing"
 scripts/fuzz.sh "${QUILLANE_FUZZ_SECONDS:-60}"
 
-echo "== What the run left in /tmp"
+echo "== What the run left in /tmp and the machine-wide folders"
 end_run
 trap - EXIT
-left=$(comm -13 <(echo "$tmp_before") <(tmp_entries))
+left=$(comm -13 <(echo "$tmp_before") <(tmp_entries); comm -13 <(echo "$system_before") <(system_dirs))
 if [ -n "$left" ]; then
-    echo "FAIL: the run left these in /tmp:"
+    echo "FAIL: the run left these behind:"
     echo "$left"
     exit 1
 fi

@@ -188,6 +188,18 @@ class Window:
                 for y in range(height)]
         return width, height, rows
 
+    def settled_screenshot(self):
+        """The window's pixels once two screenshots in a row agree: the
+        window has drawn what it shows, however busy the machine is."""
+        last = self.screenshot()
+        for _ in range(40):
+            time.sleep(0.1)
+            shot = self.screenshot()
+            if shot == last:
+                return shot
+            last = shot
+        return last
+
     def drawn_box(self, node, pixels):
         """The box a widget draws, found in the screenshot: its frame is the
         first dark line outside its AT-SPI extents (GTK gives the content

@@ -143,8 +143,7 @@ class Geometry(Desktop):
         self.assertEqual((width, height), to_pixels((0, 0, 528, 369), base)[2:], f"base units {base}")
         scrolled = window.find("scroll pane")
         ok = window.find("push button")
-        time.sleep(0.3)
-        _, _, pixels = window.screenshot()
+        _, _, pixels = window.settled_screenshot()
         list_box, ok_box = window.drawn_box(scrolled, pixels), window.drawn_box(ok, pixels)
         self.assertEqual(list_box, to_pixels((7, 7, 514, 333), base))
         self.assertEqual(ok_box, to_pixels((238, 348, 50, 14), base))
@@ -181,8 +180,7 @@ class Geometry(Desktop):
         ini = b"[Quillane]\n" + b"".join(k + b"=40\n" for k in keys)
         window = self.start(ini)
         self.assertEqual(len(window.wait_for_rows()), len(keys))
-        time.sleep(0.3)
-        _, _, pixels = window.screenshot()
+        _, _, pixels = window.settled_screenshot()
         tab = mul_div(150, base[0], 4)
         starts = []
         for node in window.row_nodes():
