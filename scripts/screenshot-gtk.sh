@@ -1,14 +1,15 @@
 #!/bin/bash
 # Shows quillane-gtk on its shipped Quillane.ini, with a new user's home, in
 # a desktop of its own (scripts/with-desktop.sh: Xvfb and openbox), and
-# saves a PNG of its window, frame and all. As root the machine-wide
-# folders it would create stay off the machine (private-system-dirs.sh).
+# saves a PNG of its window, frame and all. It runs in a private mount
+# namespace (private-system-dirs.sh), where the machine-wide folders it
+# would create as root stay off the machine.
 # Usage: scripts/screenshot-gtk.sh [output.png]   (default docs/screenshot-gtk.png)
+# The pointer rests outside the window, so that no row shows as hovered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-output=$(realpath -m "${1:-docs/screenshot-gtk.png}")
-
 if [ "${1:-}" != --inside ]; then
+    output=$(realpath -m "${1:-docs/screenshot-gtk.png}")
     scripts/install-deps.sh all
     cmake --preset linux >/dev/null
     cmake --build --preset linux --target quillane-gtk >/dev/null
@@ -17,14 +18,20 @@ if [ "${1:-}" != --inside ]; then
     mkdir "$scratch/system-dirs" "$scratch/program" "$scratch/user"
     cp build/linux/bin/quillane-gtk Quillane.ini "$scratch/program/"
     status=0
-    scripts/private-system-dirs.sh "$scratch/system-dirs" scripts/with-desktop.sh \
+    scripts/private-system-dirs.sh --always "$scratch/system-dirs" scripts/with-desktop.sh \
         "$0" --inside "$output" "$scratch" || status=$?
     exit "$status"
 fi
 output=$2 scratch=$3
-# A home that reads well in the picture.
-mkdir -p "$scratch/user/home/user"
-export LC_ALL=C.UTF-8 HOME=$scratch/user/home/user
+# A home that reads well in the picture: /home/user, the scratch folder laid
+# over /home in this private mount namespace alone.
+mkdir -p "$scratch/user/user"
+if mount --bind "$scratch/user" /home 2>/dev/null; then
+    export HOME=/home/user
+else
+    export HOME=$scratch/user/user
+fi
+export LC_ALL=C.UTF-8
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 "$scratch/program/quillane-gtk" &
 program=$!
@@ -35,6 +42,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$window" ] || { echo "screenshot-gtk.sh: the window didn't show" >&2; exit 1; }
+xdotool mousemove 0 0
 sleep 1
 # The frame is the window's parent, as the window manager made it.
 frame=$(xwininfo -tree -id "$window" | sed -n 's/^  Parent window id: \(0x[0-9a-f]*\).*/\1/p')
