@@ -1,11 +1,13 @@
 // quillane-gtk, the viewer as a desktop window. Without a display it does
-// what quillane does: the dialog on a terminal, plain lines otherwise. It
-// takes no arguments and always exits with 0.
+// what quillane does: the dialog on a terminal, plain lines otherwise.
+// Besides --help and --version it takes no arguments, and it always exits
+// with 0.
 #include <gtk/gtk.h>
 
 #include <cstdlib>
 
 #include "desktop/desktop_viewer.h"
+#include "terminal/command_line.h"
 #include "terminal/terminal_front_end.h"
 #include "viewer/folder_list.h"
 #include "viewer/list_sinks.h"
@@ -35,8 +37,17 @@ bool OpenDisplay()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const ProgramDescription program = {
+        "quillane-gtk",
+        "Show where the shell's special folders live for the current user, in a\n"
+        "desktop window: one line per entry of the [Quillane] section of Quillane.ini,\n"
+        "the entry's name and, at the list's tab stop, the folder's path or the\n"
+        "system's error text where it has no path. Without a display it does what\n"
+        "quillane does."};
+    if (AnswerHelpOrVersion(argc, argv, program))
+        return 0;
     g_set_prgname(kDesktopApplicationId);
     g_set_application_name("Quillane Viewer");
     if (!OpenDisplay())

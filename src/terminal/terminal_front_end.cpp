@@ -3,15 +3,31 @@
 // a TAB and the path or error text, for grep and scripts.
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "terminal/terminal_front_end.h"
 #include "terminal/terminal_text.h"
 #include "terminal/terminal_viewer.h"
 #include "viewer/folder_list.h"
 #include "viewer/list_sinks.h"
+
+namespace {
+
+// A write that failed says so on standard error, once: the list went
+// nowhere, and the exit status can't tell (it is 0 whatever happens). A
+// reader that went away (quillane | head -1) is no failure: nothing.
+void ReportWriteError(LineWriter& list)
+{
+    const int error = list.Finish();
+    if (error != 0 && error != EPIPE)
+        std::fprintf(stderr, "%s: standard output: %s\n", program_invocation_short_name, std::strerror(error));
+}
+
+} // namespace
 
 int RunTerminalFrontEnd()
 {
@@ -30,10 +46,12 @@ int RunTerminalFrontEnd()
         std::setlocale(LC_ALL, "");
         LineWriter list(stdout, ToTerminalText);
         FillFolderList(list);
+        ReportWriteError(list);
     } else {
         // Through a pipe or into a file the bytes stay as they are.
         LineWriter list(stdout);
         FillFolderList(list);
+        ReportWriteError(list);
     }
     std::fflush(stdout);
     return 0;

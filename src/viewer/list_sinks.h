@@ -19,8 +19,9 @@ private:
 };
 
 // Writes each line to `out` followed by a line feed, for pipes and files;
-// after a failed write it writes nothing more. Where `shown` is given, each
-// line is written as it returns it (a terminal's safe text, say).
+// after a failed write it writes nothing more, and keeps the write's errno.
+// Where `shown` is given, each line is written as it returns it (a
+// terminal's safe text, say).
 class LineWriter : public FolderListSink {
 public:
     using LineFilter = std::string (*)(const std::string& line);
@@ -33,7 +34,12 @@ public:
 
     void AddLine(const std::string& line) override;
 
+    // Writes out what is buffered; then the errno of the first failed
+    // write, or 0.
+    int Finish();
+
 private:
     std::FILE* Out;
     LineFilter Shown;
+    int Error = 0;
 };

@@ -160,6 +160,12 @@ for page in quillane quillane-gtk; do
     head -n 3 "$work/man.txt"
     [ ! -s "$work/man.err" ] || { cat "$work/man.err"; fail "man reports warnings for $page(1)"; }
 done
+# The folder table of quillane(1) whole at 80 columns: no blank line from
+# its first row to its last.
+MANWIDTH=80 man -E UTF-8 -l "$work/root/usr/share/man/man1/quillane.1.gz" 2>/dev/null \
+    | sed -n '/^ *0, 16 /,/^ *24 /p' >"$work/table.txt"
+[ "$(grep -c . "$work/table.txt")" -eq 17 ] || { cat "$work/table.txt"; fail "quillane(1)'s folder table isn't 17 rows at 80 columns"; }
+! grep -qx ' *' "$work/table.txt" || { cat -A "$work/table.txt"; fail "quillane(1)'s folder table has a blank line at 80 columns"; }
 
 echo "== lintian"
 # lintian's own scratch files go with ours.
