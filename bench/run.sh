@@ -113,6 +113,44 @@ for name in commands:
     print(f"| `{name}` | {median[name] * 1000:.2f} ms | {q / median[name]:.2f} |")
 PY
 echo
+# The start-up floor: each build of quillane against /bin/true, paired in
+# each round, as the package installs it (its program and list from the
+# .deb, through /usr/bin's link) and as the linux preset builds it.
+cmake --preset debian >/dev/null
+cmake --build --preset debian >/dev/null
+(cd build/debian && cpack >/dev/null 2>&1)
+mkdir -p "$work/package"
+dpkg-deb -x build/debian/quillane_1.05-1_amd64.deb "$work/package"
+"$work/package/usr/bin/quillane" >/dev/null
+echo "## Start-up against /bin/true (shipped list, pipe mode, median of 40 pairwise ratios)"
+echo
+python3 - "$work/shipped/quillane" "$work/package/usr/bin/quillane" <<'PY'
+import statistics, subprocess, sys, time
+commands = {
+    "/bin/true": ["/bin/true"],
+    "quillane, linux preset (libstdc++ and ncurses linked in)": [sys.argv[1]],
+    "quillane, Debian package (hardened, libstdc++ linked in, ncurses shared)": [sys.argv[2]],
+}
+def once(argv):
+    start = time.perf_counter()
+    subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start
+for argv in commands.values():
+    for _ in range(3):
+        once(argv)
+times = {name: [] for name in commands}
+for _ in range(40):
+    for name, argv in commands.items():
+        times[name].append(once(argv))
+floor = times["/bin/true"]
+print("| Command | Median | / `/bin/true` |")
+print("|---|---|---|")
+for name in commands:
+    ratio = statistics.median(t / f for t, f in zip(times[name], floor))
+    print(f"| {name} | {statistics.median(times[name]) * 1000:.2f} ms | {ratio:.2f} |")
+PY
+echo
+
 echo "## Peak memory (/usr/bin/time -v, maximum resident set size)"
 echo
 echo "| Command | Peak RSS |"

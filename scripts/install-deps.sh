@@ -15,7 +15,7 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgr
                g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils
                libgtk-4-dev openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
                weston fonts-dejavu-core
-               dpkg-dev lintian man-db binutils util-linux desktop-file-utils appstream)
+               dpkg-dev lintian devscripts man-db binutils util-linux desktop-file-utils appstream)
 
 # What bench/run.sh times quillane against and measures it with.
 bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgtk-4-dev zenity x11-utils xvfb)

@@ -167,13 +167,20 @@ MANWIDTH=80 man -E UTF-8 -l "$work/root/usr/share/man/man1/quillane.1.gz" 2>/dev
 [ "$(grep -c . "$work/table.txt")" -eq 17 ] || { cat "$work/table.txt"; fail "quillane(1)'s folder table isn't 17 rows at 80 columns"; }
 ! grep -qx ' *' "$work/table.txt" || { cat -A "$work/table.txt"; fail "quillane(1)'s folder table has a blank line at 80 columns"; }
 
-echo "== lintian"
+echo "== Hardening"
+# Built with dpkg-buildflags' flags, all hardening on. Debian 12's toolchain
+# has no control-flow protection to give (its own /usr/bin/ls has none).
+for program in quillane quillane-gtk; do
+    hardening-check --nocfprotection "$work/root/usr/lib/quillane/$program" || fail "$program isn't hardened"
+done
+
+echo "== lintian -I --pedantic"
 # lintian's own scratch files go with ours.
-TMPDIR="$work" lintian "$deb" "$gtk_deb" >"$work/lintian.txt" 2>&1 || true
+TMPDIR="$work" lintian -I --pedantic "$deb" "$gtk_deb" >"$work/lintian.txt" 2>&1 || true
 grep -v '^running with root privileges is not recommended!$' "$work/lintian.txt" || true
-! grep -q '^E: ' "$work/lintian.txt" || fail "lintian reports errors"
-# The one warning the package has always carried, and no other.
-! grep '^W: ' "$work/lintian.txt" | grep -qv 'initial-upload-closes-no-bugs' || fail "lintian reports new warnings"
+# The one tag an initial upload without a bug to close carries, and no other.
+! grep -E '^[EWIPX]: ' "$work/lintian.txt" | grep -qv 'initial-upload-closes-no-bugs' \
+    || fail "lintian reports more than initial-upload-closes-no-bugs"
 
 echo "== cmake --install"
 cmake --install "$build" --prefix "$work/prefix/usr" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
