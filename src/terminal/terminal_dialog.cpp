@@ -150,3 +150,14 @@ void TerminalDialog::MouseUp(int column, int row)
     if (fire)
         End(kOk);
 }
+
+void TerminalDialog::Wheel(int notches, int column, int row)
+{
+    const CellRect& list = Places.List;
+    if (Finished || column < list.Left || column >= list.Left + list.Width || row < list.Top
+        || row >= list.Top + list.Height)
+        return;
+    const int linesPerNotch = 3;
+    const int last = std::max(0, static_cast<int>(Lines.size()) - GetVisibleCount());
+    Top = std::max(0, std::min(Top + notches * linesPerNotch, last));
+}

@@ -27,6 +27,10 @@ public:
     // The mouse button pressed, and released, at a cell.
     void MouseDown(int column, int row);
     void MouseUp(int column, int row);
+    // The mouse wheel turned by `notches` (down is positive) with the pointer
+    // at a cell: over the list it scrolls three lines a notch, as a list box
+    // does, and moves neither the selection nor the focus.
+    void Wheel(int notches, int column, int row);
 
     bool HasEnded() const { return Finished; }
     int GetResult() const { return Outcome; }

@@ -34,44 +34,73 @@ ViewerKey KeyOf(int ch)
     }
 }
 
-} // namespace
-
-int RunTerminalViewer(const std::vector<std::string>& lines)
+// The mouse's report: the wheel scrolls the list, button 1 presses and
+// releases.
+void TakeMouse(TerminalDialog& dialog)
 {
-    TerminalSession session;
-    if (!session.IsOk()) {
-        // A terminal without cursor addressing still interprets what it is
-        // sent: control characters show as placeholders.
-        LineWriter out(stdout, ToTerminalText);
-        for (const std::string& line : lines)
-            out.AddLine(line);
-        return TerminalDialog::kOk;
-    }
+    MEVENT event;
+    if (getmouse(&event) != OK)
+        return;
+    if (event.bstate & BUTTON4_PRESSED)
+        dialog.Wheel(-1, event.x, event.y);
+    if (event.bstate & BUTTON5_PRESSED)
+        dialog.Wheel(1, event.x, event.y);
+    if (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
+        dialog.MouseDown(event.x, event.y);
+    if (event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED))
+        dialog.MouseUp(event.x, event.y);
+}
 
-    TerminalDialog dialog(lines, COLS, LINES);
-    while (!dialog.HasEnded() && !TerminalSession::IsStopRequested()) {
-        DrawDialog(dialog);
+// The dialog until it ends, a signal stops the program or the terminal goes
+// away. It sleeps while nothing comes, and draws after what came.
+void RunDialog(const TerminalSession& session, TerminalDialog& dialog)
+{
+    DrawDialog(dialog);
+    while (!dialog.HasEnded() && TerminalSession::GetStopSignal() == 0) {
         const int ch = getch();
         if (ch == ERR) {
             if (TerminalSession::HasHungUp())
-                break;
+                return;
+            session.WaitForInput();
             continue;
         }
         if (ch == KEY_RESIZE) {
             dialog.Resize(COLS, LINES);
-            continue;
+        } else if (ch == KEY_MOUSE) {
+            TakeMouse(dialog);
+        } else if (ch == 27 && getch() != ERR) {
+            // Alt and a key arrive as Escape and that key, together: the
+            // dialog has no use for it, and it is not Escape.
+        } else {
+            dialog.Press(KeyOf(ch));
         }
-        if (ch == KEY_MOUSE) {
-            MEVENT event;
-            if (getmouse(&event) != OK)
-                continue;
-            if (event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED))
-                dialog.MouseDown(event.x, event.y);
-            if (event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED))
-                dialog.MouseUp(event.x, event.y);
-            continue;
-        }
-        dialog.Press(KeyOf(ch));
+        DrawDialog(dialog);
     }
-    return dialog.HasEnded() ? dialog.GetResult() : TerminalDialog::kCancel;
+}
+
+} // namespace
+
+int RunTerminalViewer(const std::vector<std::string>& lines)
+{
+    int result = TerminalDialog::kCancel;
+    {
+        TerminalSession session;
+        if (!session.IsOk()) {
+            // A terminal without cursor addressing still interprets what it
+            // is sent: control characters show as placeholders.
+            LineWriter out(stdout, ToTerminalText);
+            for (const std::string& line : lines)
+                out.AddLine(line);
+            return TerminalDialog::kOk;
+        }
+        TerminalDialog dialog(lines, COLS, LINES);
+        RunDialog(session, dialog);
+        if (dialog.HasEnded())
+            result = dialog.GetResult();
+    }
+    // The terminal is given back; a signal that stopped the dialog now ends
+    // the program, as it would have without the dialog.
+    if (const int signal = TerminalSession::GetStopSignal())
+        EndBySignal(signal);
+    return result;
 }

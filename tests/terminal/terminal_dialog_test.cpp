@@ -212,6 +212,42 @@ TEST(TerminalDialog, ResizeKeepsTheSelectionShownAndNoRowsEmptyBelowTheEnd)
     EXPECT_EQ(dialog.GetVisibleRows()[1].substr(0, 5), "Line" + std::to_string(dialog.GetSelection()));
 }
 
+// The wheel scrolls the view as a list box's does: three lines a notch,
+// no further than the ends, neither the selection nor the focus moving; a
+// wheel away from the list does nothing.
+TEST(TerminalDialog, TheWheelScrollsThreeLinesANotchOverTheList)
+{
+    struct WheelCase {
+        const char* Name;
+        std::vector<int> Notches;
+        int Top;
+    };
+    const int shown = TerminalDialog(NumberedLines(100), kColumns, kRows).GetTextArea().Height;
+    const WheelCase cases[] = {
+        {"OneNotchDown", {1}, 3},
+        {"TwoDownOneUp", {1, 1, -1}, 3},
+        {"UpAtTheTop", {-1}, 0},
+        {"NoFurtherThanTheEnd", std::vector<int>(60, 1), 100 - shown},
+        {"BackToTheTop", {10, -20}, 0},
+    };
+    for (const WheelCase& c : cases) {
+        TerminalDialog dialog(NumberedLines(100), kColumns, kRows);
+        const CellRect area = dialog.GetTextArea();
+        for (const int notches : c.Notches)
+            dialog.Wheel(notches, area.Left + 2, area.Top + 1);
+        EXPECT_EQ(dialog.GetFirstVisible(), c.Top) << c.Name;
+        EXPECT_EQ(dialog.GetSelection(), -1) << c.Name;
+        EXPECT_EQ(dialog.GetFocus(), ViewerFocus::OkButton) << c.Name;
+    }
+    TerminalDialog dialog(NumberedLines(100), kColumns, kRows);
+    const CellRect& button = dialog.GetLayout().Button;
+    dialog.Wheel(1, button.Left, button.Top);
+    EXPECT_EQ(dialog.GetFirstVisible(), 0) << "a wheel over the button scrolled the list";
+    TerminalDialog few(NumberedLines(3), kColumns, kRows);
+    few.Wheel(1, few.GetTextArea().Left, few.GetTextArea().Top);
+    EXPECT_EQ(few.GetFirstVisible(), 0) << "a list that fits scrolled";
+}
+
 TEST(TerminalDialog, VisibleRowsAreExpandedAndClippedToTheList)
 {
     std::vector<std::string> lines = {"Fonts\t/usr/share/fonts", std::string(200, 'x')};

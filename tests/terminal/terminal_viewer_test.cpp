@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -132,11 +133,12 @@ protected:
     std::string GetHome() const { return std::getenv("HOME"); }
 
     // A shell line for the terminal: it notes the terminal's mode, runs the
-    // program, then notes its exit code and the mode again.
+    // program, then notes its exit status and the mode again. The shell
+    // traps SIGINT so that it lives on past a Ctrl+C to note them.
     std::string Session(const std::string& program) const
     {
-        return "cd " + ShellQuoted(Folder.GetPath()) + " && stty -g > stty.before && " + ShellQuoted(program)
-               + "; echo \"EXIT=$?\"; stty -g > stty.after; sleep 600";
+        return "cd " + ShellQuoted(Folder.GetPath()) + " && trap : INT && stty -g > stty.before && "
+               + ShellQuoted(program) + "; echo \"EXIT=$?\"; stty -g > stty.after; sleep 600";
     }
 
     std::string ReadNote(const char* name) const { return ReadWholeFile(Folder.PathOf(name)); }
@@ -184,28 +186,120 @@ TEST_F(Quillane, ShowsTheDialogInATerminalAndEndsWithEnter)
     EXPECT_EQ(ReadNote("stty.after"), ReadNote("stty.before")) << "the terminal is back in its normal mode";
 }
 
+// Every way the dialog ends exits with 0; a signal is no way of ending it:
+// the terminal is restored, then the program ends by that signal, so that
+// the shell sees it (128 and the signal's number).
 struct EndCase {
     const char* Name;
-    const char* Keys;
+    const char* Keys;   // typed, or
+    const char* Signal; // sent with kill(1)
+    const char* Exit;
 };
 
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.Name; }
 
 class QuillaneEnd : public Quillane, public testing::WithParamInterface<EndCase> {};
 
-TEST_P(QuillaneEnd, ExitsWithZeroAndRestoresTheTerminal)
+TEST_P(QuillaneEnd, RestoresTheTerminalAndExitsAsItEnded)
 {
-    Tmux tmux(100, 30, Session(Install(kSmallIni)));
+    const std::string program = Install(kSmallIni);
+    Tmux tmux(100, 30, Session(program));
     ASSERT_TRUE(tmux.WaitForText("Quillane Viewer"));
-    tmux.Keys(GetParam().Keys);
-    EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen();
+    if (GetParam().Keys != nullptr)
+        tmux.Keys(GetParam().Keys);
+    else
+        std::system(("pkill -" + std::string(GetParam().Signal) + " -xf " + ShellQuoted(program)).c_str());
+    EXPECT_TRUE(tmux.WaitForText(std::string("EXIT=") + GetParam().Exit + "\n")) << tmux.CaptureScreen();
     EXPECT_FALSE(ReadNote("stty.after").empty());
     EXPECT_EQ(ReadNote("stty.after"), ReadNote("stty.before"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, QuillaneEnd,
-    testing::Values(EndCase{"Escape", "Escape"}, EndCase{"ControlC", "C-c"}, EndCase{"TabThenEnter", "Tab Enter"}),
+INSTANTIATE_TEST_SUITE_P(Ways, QuillaneEnd,
+    testing::Values(EndCase{"Escape", "Escape", nullptr, "0"}, EndCase{"TabThenEnter", "Tab Enter", nullptr, "0"},
+                    EndCase{"ControlC", "C-c", nullptr, "130"}, EndCase{"Sigterm", nullptr, "TERM", "143"},
+                    EndCase{"Sighup", nullptr, "HUP", "129"}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.Name); });
+
+// The shell sees the Ctrl+C, so a loop of runs stops at the first.
+TEST_F(Quillane, ControlCStopsALoopOfRuns)
+{
+    const std::string program = Install(kSmallIni);
+    Tmux tmux(100, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && for i in 1 2 3; do " + ShellQuoted(program)
+                           + "; echo $i >> ran.txt; done; echo LOOP-ENDED > ended.txt");
+    ASSERT_TRUE(tmux.WaitForText("Quillane Viewer"));
+    tmux.Keys("C-c");
+    for (int i = 0; i < 40 && !ReadNote("ran.txt").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(ReadNote("ran.txt"), "") << "the loop went on after Ctrl+C";
+    EXPECT_EQ(ReadNote("ended.txt"), "");
+}
+
+// The wheel scrolls the list three lines a notch, as a list box does, and
+// the terminal's own scrollback never sees it.
+TEST_F(Quillane, TheWheelScrollsTheListThreeLinesANotch)
+{
+    std::string ini = "[Quillane]\n";
+    for (int i = 0; i < 100; ++i)
+        ini += "Entry" + std::to_string(1000 + i) + "=40\n";
+    Tmux tmux(100, 30, Session(Install(ini.c_str())));
+    ASSERT_TRUE(tmux.WaitForText("Entry1000"));
+    // Wheel down (button 65 in an xterm's report) twice, over the list.
+    tmux.Mouse(65, 20, 8);
+    tmux.Mouse(65, 20, 8);
+    EXPECT_TRUE(tmux.WaitFor([](const std::string& screen) {
+        return screen.find("Entry1005") == std::string::npos && screen.find("Entry1006") != std::string::npos;
+    })) << tmux.CaptureScreen();
+    tmux.Mouse(64, 20, 8); // and up once
+    EXPECT_TRUE(tmux.WaitFor([](const std::string& screen) {
+        return screen.find("Entry1002") == std::string::npos && screen.find("Entry1003") != std::string::npos;
+    })) << tmux.CaptureScreen();
+    tmux.Keys("Escape");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0\n"));
+}
+
+// Open and untouched, the dialog sleeps: over three idle seconds it makes
+// no more than a handful of system calls (strace -c, attached to it).
+TEST_F(Quillane, AnIdleDialogSleeps)
+{
+    if (std::system("command -v strace >/dev/null") != 0)
+        GTEST_SKIP() << "strace is not installed";
+    const std::string program = Install(kSmallIni);
+    Tmux tmux(100, 30, Session(program));
+    ASSERT_TRUE(tmux.WaitForText("Quillane Viewer"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string counts = Folder.PathOf("strace.txt");
+    const ProgramRun traced = RunCommand("timeout -s INT 3 strace -c -o " + ShellQuoted(counts) + " -p \"$(pgrep -xf "
+                                         + ShellQuoted(program) + ")\" 2>&1");
+    if (traced.Output.find("attached") == std::string::npos)
+        GTEST_SKIP() << "strace can't attach here: " << traced.Output;
+    // strace -c writes nothing for no calls at all; else its last line is
+    // "100.00 SECONDS USECS/CALL CALLS [ERRORS] total".
+    const std::string summary = ReadWholeFile(counts);
+    long calls = 0;
+    if (!summary.empty()) {
+        const std::string total = summary.substr(summary.rfind("\n", summary.size() - 2) + 1);
+        std::istringstream fields(total);
+        std::string percent, seconds, perCall;
+        fields >> percent >> seconds >> perCall >> calls;
+    }
+    EXPECT_LE(calls, 5) << summary;
+    tmux.Keys("Escape");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0\n")) << tmux.CaptureScreen();
+}
+
+// Alt and a key come as Escape and the key: that is not Escape.
+TEST_F(Quillane, AltAndAKeyDoNothingEscapeAloneCloses)
+{
+    Tmux tmux(100, 30, Session(Install(kSmallIni)));
+    ASSERT_TRUE(tmux.WaitForText("Quillane Viewer"));
+    tmux.Keys("M-x M-Enter M-Tab");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(tmux.CaptureScreen().find("EXIT="), std::string::npos) << tmux.CaptureScreen();
+    EXPECT_NE(tmux.CaptureScreen().find("Quillane Viewer"), std::string::npos);
+    tmux.Keys("Escape");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0\n")) << tmux.CaptureScreen();
+}
 
 TEST_F(Quillane, ALongListScrollsWithPageDown)
 {
