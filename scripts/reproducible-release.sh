@@ -1,6 +1,7 @@
 #!/bin/bash
-# Builds both release files twice, from two copies of this tree at different
-# paths, and holds them to the same bytes: Quillane.exe and
+# Builds the release files twice, from two copies of this tree at different
+# paths, the second as another user (nobody, where this runs as root), and
+# holds them to the same bytes: Quillane.exe and
 # Quillane-1.05-win32.zip, and quillane_1.05-1_amd64.deb with
 # quillane-gtk_1.05-1_amd64.deb. The file times
 # come from SOURCE_DATE_EPOCH, here the last commit's time. Prints the
@@ -14,22 +15,36 @@ trap 'rm -rf "$work"' EXIT
 : "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
 export SOURCE_DATE_EPOCH
 
-build() { # copy -> builds the release files there
-    local copy=$1
+build() { # copy [user] -> builds the release files there, as that user
+    local copy=$1 user=${2:-}
     mkdir -p "$copy"
     git -C "$root" ls-files -z --cached --others --exclude-standard \
         | (cd "$root" && xargs -0 cp --parents -t "$copy" 2>/dev/null || true)
-    (
+    local as=()
+    if [ -n "$user" ]; then
+        chown -R "$user:" "$copy"
+        chmod o+x "$work" "$(dirname "$copy")" "$(dirname "$(dirname "$copy")")"
+        mkdir -p "$work/home-$user" && chown "$user:" "$work/home-$user"
+        as=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups env HOME="$work/home-$user")
+    fi
+    "${as[@]}" bash -c '
+        set -e
+        copy=$1 log=$2
         cd "$copy"
         for preset in win32-release debian; do
-            cmake --preset "$preset" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
-            cmake --build --preset "$preset" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
-            (cd "build/$preset" && cpack >"$work/log" 2>&1) || { cat "$work/log"; exit 1; }
-        done
-    )
+            cmake --preset "$preset" >"$log" 2>&1 || { cat "$log"; exit 1; }
+            cmake --build --preset "$preset" >"$log" 2>&1 || { cat "$log"; exit 1; }
+            (cd "build/$preset" && cpack >"$log" 2>&1) || { cat "$log"; exit 1; }
+        done' build "$copy" "$copy/build.log"
 }
 build "$work/first/quillane"
-build "$work/second/elsewhere/copy of quillane"
+second_user=""
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+    second_user=nobody
+else
+    echo "not root: the second copy is built by the same user"
+fi
+build "$work/second/elsewhere/copy of quillane" "$second_user"
 
 status=0
 for file in win32-release/bin/Quillane.exe win32-release/Quillane-1.05-win32.zip win32-release/SHA256SUMS \
