@@ -39,12 +39,15 @@ files_of() { # a package's files, with their modes and link targets
 }
 
 echo "== Files of quillane"
-expected="drwxr-xr-x ./usr/
+expected="drwxr-xr-x ./etc/
+drwxr-xr-x ./etc/quillane/
+-rw-r--r-- ./etc/quillane/Quillane.ini
+drwxr-xr-x ./usr/
 drwxr-xr-x ./usr/bin/
 lrwxrwxrwx ./usr/bin/quillane -> ../lib/quillane/quillane
 drwxr-xr-x ./usr/lib/
 drwxr-xr-x ./usr/lib/quillane/
--rw-r--r-- ./usr/lib/quillane/Quillane.ini
+lrwxrwxrwx ./usr/lib/quillane/Quillane.ini -> /etc/quillane/Quillane.ini
 -rwxr-xr-x ./usr/lib/quillane/quillane
 drwxr-xr-x ./usr/share/
 drwxr-xr-x ./usr/share/doc/
@@ -132,17 +135,22 @@ appstreamcli validate --no-net --explain "$work/root/usr/share/metainfo/org.exam
 cat "$work/appstream.txt"
 ! grep -qE '^(E|W):' "$work/appstream.txt" || fail "appstreamcli reports errors or warnings"
 
-# Both programs read the list of the quillane package, beside them; without
-# a display quillane-gtk writes the lines as quillane does.
+# Both programs read the list of the quillane package, beside them through
+# its link into /etc; without a display quillane-gtk writes the lines as
+# quillane does. /etc/quillane is the package's in a private mount
+# namespace, where /etc and /usr/share are throw-away.
 mkdir "$work/home" "$work/system-dirs"
 for program in quillane quillane-gtk; do
     echo "== $program, through /usr/bin/$program, through a pipe and without a display"
     code=0
-    out=$("$source/scripts/private-system-dirs.sh" "$work/system-dirs" \
+    out=$("$source/scripts/private-system-dirs.sh" --always "$work/system-dirs" sh -c '
+        mkdir -p /etc/quillane && cp "$1/etc/quillane/Quillane.ini" /etc/quillane/ || exit 77
+        shift
+        exec "$@"' sh "$work/root" \
         env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
         HOME="$work/home" "$work/root/usr/bin/$program" 2>"$work/stderr") || code=$?
     if [ "$code" -eq 77 ]; then
-        echo "skipped: no private mount namespace for the machine-wide folders the shipped list creates as root"
+        echo "skipped: no private mount namespace here in which /etc/quillane can be the package's"
         continue
     fi
     [ "$code" -eq 0 ] || fail "$program: exit code $code"
@@ -183,12 +191,42 @@ grep -v '^running with root privileges is not recommended!$' "$work/lintian.txt"
     || fail "lintian reports more than initial-upload-closes-no-bugs"
 
 echo "== cmake --install"
-cmake --install "$build" --prefix "$work/prefix/usr" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
+DESTDIR="$work/prefix" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 \
+    || { cat "$work/install.log"; fail "cmake --install failed"; }
 installed=$(cd "$work/prefix" && find . -mindepth 1 | sort)
 packaged=$( (dpkg-deb -c "$deb"; dpkg-deb -c "$gtk_deb") | awk '{ print $6 }' | sed 's|/$||' | sort -u)
 [ "$installed" = "$packaged" ] || { diff <(echo "$packaged") <(echo "$installed") || true; fail "cmake --install lays out other files"; }
 [ "$(readlink "$work/prefix/usr/bin/quillane")" = "../lib/quillane/quillane" ] || fail "the installed link points elsewhere"
 [ "$(readlink "$work/prefix/usr/bin/quillane-gtk")" = "../lib/quillane/quillane-gtk" ] \
     || fail "the installed quillane-gtk link points elsewhere"
+
+echo "== The list, a conffile: edited, reinstalled, upgraded, verified, purged"
+# dpkg in a root of its own, which nothing else shares.
+dpkg_root=$work/dpkg-root
+mkdir -p "$dpkg_root/var/lib/dpkg/info" "$dpkg_root/var/lib/dpkg/updates" "$dpkg_root/var/lib/dpkg/triggers"
+touch "$dpkg_root/var/lib/dpkg/status" "$dpkg_root/var/lib/dpkg/available"
+in_root() { dpkg --root="$dpkg_root" --force-depends --force-not-root --force-script-chrootless "$@"; }
+list=$dpkg_root/etc/quillane/Quillane.ini
+[ "$(dpkg-deb -I "$deb" conffiles)" = "/etc/quillane/Quillane.ini" ] \
+    || fail "the list isn't the package's one conffile"
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/upgrade" -D CPACK_DEBIAN_PACKAGE_RELEASE=2 \
+    >"$work/cpack2.log" 2>&1 || { cat "$work/cpack2.log"; fail "no package of a higher version"; }
+upgrade=$work/upgrade/quillane_1.05-2_amd64.deb
+if in_root -i "$deb" >"$work/dpkg.log" 2>&1; then
+    printf '; edited by the administrator\n[Quillane]\nFonts=20\n' >"$list"
+    in_root -i "$deb" >>"$work/dpkg.log" 2>&1 || fail "the reinstall failed"
+    grep -q 'edited by the administrator' "$list" || fail "the reinstall put the shipped list back"
+    in_root -i "$upgrade" >>"$work/dpkg.log" 2>&1 || fail "the upgrade failed"
+    [ "$(dpkg-query --root="$dpkg_root" -W -f='${Version}' quillane)" = "1.05-2" ] || fail "no upgrade took place"
+    grep -q 'edited by the administrator' "$list" || fail "the upgrade put the shipped list back"
+    verify=$(dpkg --root="$dpkg_root" --verify quillane || true)
+    echo "dpkg --verify: $verify"
+    [[ "$verify" == *" c /etc/quillane/Quillane.ini" ]] || fail "dpkg --verify doesn't report the edited list"
+    in_root --purge quillane >>"$work/dpkg.log" 2>&1 || fail "the purge failed"
+    [ ! -e "$list" ] && [ ! -e "$dpkg_root/etc/quillane" ] || fail "the purge left the list"
+else
+    cat "$work/dpkg.log"
+    fail "dpkg couldn't install into a root of its own"
+fi
 
 exit "$status"
