@@ -90,7 +90,17 @@ exec "$@"
 map_root=()
 [ "$(id -u)" -eq 0 ] || map_root=(--map-root-user)
 if ! reason=$(unshare "${map_root[@]}" --mount --propagation private true 2>&1); then
-    echo "private-system-dirs.sh: no private mount namespace can be made here (${reason#unshare: });" \
+    reason=${reason#unshare: }
+    # In a chroot "/" is no mount point: unshare can't make the namespace's
+    # mounts private, the mount that holds "/" can't be seen (let alone
+    # changed) from inside, a mount made under it could reach the machine's
+    # own namespace through it, and the kernel makes no user namespace in a
+    # chroot. No private namespace can be had there, for a reason worth
+    # saying as it is.
+    if [[ $reason == *"cannot change root filesystem propagation"* ]]; then
+        reason="$reason: / is no mount point here, as in a chroot"
+    fi
+    echo "private-system-dirs.sh: no private mount namespace can be made here ($reason);" \
          "the machine-wide folders can't be kept off the machine" >&2
     exit 77
 fi

@@ -16,7 +16,8 @@ trap 'rmdir "$scratch"' EXIT
 status=0
 scripts/private-system-dirs.sh "$scratch" build/linux/bin/quillane || status=$?
 if [ "$status" -eq 77 ]; then
-    echo "run.sh: as root, and without a private mount namespace; not run, so as not to create" \
-         "/usr/share/templates and the like for real. Run it as an ordinary user." >&2
+    echo "run.sh: as root, and without a private mount namespace (the line above says why); not run," \
+         "so as not to create /usr/share/templates and the like for real. Run it as an ordinary user" \
+         "(build/linux/bin/quillane)." >&2
 fi
 exit "$status"

@@ -33,4 +33,26 @@ name=quillane-probe-$$-$RANDOM
     || fail "a file written in . didn't reach the overlay's /usr/share"
 [ ! -e "/usr/share/$name" ] || { rm -f "/usr/share/$name"; fail "a file written in . reached the real /usr/share"; }
 [ -z "$(ls -A "$work/scratch")" ] || fail "the scratch folder kept something"
+
+# In a chroot whose "/" is no mount point no namespace can be private: the
+# script says so, and why, rather than blame unshare. The chroot is made in
+# a mount namespace of the test's own (as root only).
+if [ "$(id -u)" -eq 0 ]; then
+    chroot_root=$work/chroot
+    mkdir -p "$chroot_root/proc" "$chroot_root/dev" "$chroot_root/tmp/s" "$chroot_root/scripts"
+    said=$(unshare --mount --propagation private sh -c '
+        root=$1 scripts=$2
+        for dir in /usr /bin /lib /lib64 /sbin /etc; do
+            if [ -L "$dir" ]; then ln -sfn "$(readlink "$dir")" "$root$dir"
+            elif [ -d "$dir" ]; then mkdir -p "$root$dir" && mount --bind "$dir" "$root$dir"; fi
+        done
+        mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" && mount --bind "$scripts" "$root/scripts"
+        chroot "$root" /scripts/private-system-dirs.sh /tmp/s true 2>&1; echo "status $?"' \
+        sh "$chroot_root" "$1/scripts" 2>&1) || true
+    echo "in a chroot: $said"
+    [[ $said == *"cannot change root filesystem propagation"*"as in a chroot"*"status 77" ]] \
+        || fail "in a chroot it doesn't say why no private namespace can be had"
+else
+    echo "not root: the chroot case is left out"
+fi
 exit "$status"
