@@ -194,6 +194,51 @@ INSTANTIATE_TEST_SUITE_P(Events, TerminalDialogMouse,
                   ViewerFocus::List, 2}),
     [](const testing::TestParamInfo<MouseCase>& info) { return std::string(info.param.Name); });
 
+// A press on OK takes the focus, wherever it was, even when the release
+// then misses the button.
+TEST(TerminalDialog, APressOnOkTakesTheFocusFromTheList)
+{
+    TerminalDialog dialog(NumberedLines(5), kColumns, kRows);
+    dialog.Press(ViewerKey::Tab);
+    ASSERT_EQ(dialog.GetFocus(), ViewerFocus::List);
+    const CellRect& button = dialog.GetLayout().Button;
+    dialog.MouseDown(button.Left + 1, button.Top);
+    dialog.MouseUp(button.Left + button.Width + 3, button.Top);
+    EXPECT_EQ(dialog.GetFocus(), ViewerFocus::OkButton);
+    EXPECT_FALSE(dialog.HasEnded());
+}
+
+// In a scrolled list a click selects the line under the pointer, not the
+// line of that row's place from the top.
+TEST(TerminalDialog, AClickInAScrolledListSelectsTheLineUnderThePointer)
+{
+    struct ScrollCase {
+        const char* Name;
+        std::vector<ViewerKey> Keys;
+        int Notches;
+    };
+    const ScrollCase cases[] = {
+        {"ByTheWheel", {}, 3},
+        {"ByTheKeys", {ViewerKey::Tab, ViewerKey::End, ViewerKey::Tab}, 0},
+        {"NotScrolled", {}, 0},
+    };
+    for (const ScrollCase& c : cases) {
+        TerminalDialog dialog(NumberedLines(100), kColumns, kRows);
+        const CellRect area = dialog.GetTextArea();
+        for (const ViewerKey key : c.Keys)
+            dialog.Press(key);
+        dialog.Wheel(c.Notches, area.Left, area.Top);
+        const int top = dialog.GetFirstVisible();
+        dialog.MouseDown(area.Left + 1, area.Top + 4);
+        dialog.MouseUp(area.Left + 1, area.Top + 4);
+        EXPECT_EQ(dialog.GetSelection(), top + 4) << c.Name << ", first shown " << top;
+        EXPECT_EQ(dialog.GetFirstVisible(), top) << c.Name << ": the click scrolled";
+        // The row under the pointer shows the line that is selected.
+        const std::string shown = "Line" + std::to_string(top + 4) + " ";
+        EXPECT_EQ(dialog.GetVisibleRows()[4].substr(0, shown.size()), shown) << c.Name;
+    }
+}
+
 TEST(TerminalDialog, ResizeKeepsTheSelectionShownAndNoRowsEmptyBelowTheEnd)
 {
     TerminalDialog dialog(NumberedLines(100), kColumns, kRows);

@@ -405,6 +405,72 @@ TEST_F(Quillane, TextOfEveryWidthKeepsThePathsColumnAndTheFrameWhole)
     EXPECT_TRUE(tmux.WaitForText("EXIT=0"));
 }
 
+// The display cell at `column` of a screen line: one character, as tmux
+// shows it.
+std::string CellAt(const std::string& line, int column)
+{
+    int at = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t length = 1;
+        const unsigned char lead = static_cast<unsigned char>(line[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        const std::string cell = line.substr(i, length);
+        if (at == column)
+            return cell;
+        at += DisplayWidth(cell) > 0 ? DisplayWidth(cell) : 0;
+        i += length;
+    }
+    return std::string();
+}
+
+// A long list scrolls and holds a line wider than the list: on every row the
+// text stops before the scroll bar's column, which holds the bar, and the
+// list's right border stays.
+TEST_F(Quillane, ALongLineStopsBeforeTheScrollBar)
+{
+    std::string ini = "[Quillane]\n" + std::string(300, 'x') + "=40\n";
+    for (int i = 0; i < 60; ++i)
+        ini += "Entry" + std::to_string(1000 + i) + "=40\n";
+    Tmux tmux(80, 24, Session(Install(ini.c_str())));
+    ASSERT_TRUE(tmux.WaitForText("Entry1000"));
+    const std::vector<std::string> lines = ScreenLines(tmux.CaptureScreen());
+    ASSERT_GE(lines.size(), 24u);
+    // At 80 by 24 the list's rows are screen rows 2 to 19, its text columns
+    // 3 to 75, the bar column 76 and its border column 77.
+    for (int row = 2; row <= 19; ++row) {
+        const std::string& line = lines[static_cast<std::size_t>(row)];
+        const std::string bar = CellAt(line, 76);
+        EXPECT_TRUE(bar == "\u2191" || bar == "\u2193" || bar == "\u2592" || bar == " ")
+            << "row " << row << " column 76 holds '" << bar << "': " << line;
+        EXPECT_EQ(CellAt(line, 77), "\u2502") << "row " << row << ": " << line;
+    }
+    EXPECT_EQ(CellAt(lines[2], 75), "x") << "the long line is clipped at the text's last column: " << lines[2];
+    EXPECT_EQ(CellAt(lines[2], 76), "\u2191") << lines[2];
+    tmux.Keys("Escape");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0\n"));
+}
+
+// Typed at a terminal with one end a pipe, the program writes the plain
+// lines and ends at once: it never draws the dialog into a pipe.
+TEST_F(Quillane, WithOneEndAPipeItWritesThePlainLinesAndEnds)
+{
+    const std::string program = Install(kSmallIni);
+    for (const char* shape : {"%s | cat", "%s </dev/null", "echo | %s"}) {
+        char command[512];
+        std::snprintf(command, sizeof command, shape, ShellQuoted(program).c_str());
+        Tmux tmux(100, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && " + command + "; echo \"EXIT=$?\"; sleep 600");
+        ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << shape << "\n" << tmux.CaptureScreen();
+        const std::string screen = tmux.CaptureScreen();
+        EXPECT_EQ(screen.find("Quillane Viewer"), std::string::npos) << shape << "\n" << screen;
+        EXPECT_NE(LineWith(screen, "Nothing").find("Invalid argument"), std::string::npos) << shape << "\n" << screen;
+    }
+}
+
 // The mouse, as a list box and a push button take it. At 80 by 24 the OK
 // button is row 22, columns 34 to 45; the list's lines start in row 2.
 TEST_F(Quillane, OkFiresOnAReleaseOverItAfterAPressOnIt)
