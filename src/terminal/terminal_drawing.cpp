@@ -59,7 +59,8 @@ void DrawDialog(const TerminalDialog& dialog)
         const bool selected = dialog.GetFirstVisible() + i == dialog.GetSelection();
         if (selected)
             attron(listFocused ? A_REVERSE : A_UNDERLINE);
-        mvaddstr(area.Top + i, area.Left, rows[static_cast<std::size_t>(i)].c_str());
+        // Measured as UTF-8, drawn as the terminal reads its locale's set.
+        mvaddstr(area.Top + i, area.Left, ToLocaleCharset(rows[static_cast<std::size_t>(i)]).c_str());
         if (selected) {
             // The highlight spans the row, as in a list box.
             const int shown = DisplayWidth(rows[static_cast<std::size_t>(i)]);

@@ -44,7 +44,7 @@ int RunTerminalFrontEnd()
         // would otherwise retitle the window or clear the screen. Control
         // characters show as the dialog shows them.
         std::setlocale(LC_ALL, "");
-        LineWriter list(stdout, ToTerminalText);
+        LineWriter list(stdout, ToTerminalBytes);
         FillFolderList(list);
         ReportWriteError(list);
     } else {

@@ -1,11 +1,13 @@
 // What a terminal shows of a list line, and how wide it is.
 #include "terminal/terminal_text.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 
 #include "viewer/line_text.h"
 
@@ -29,7 +31,74 @@ const char* Placeholder()
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? "\xEF\xBF\xBD" : "?";
 }
 
+bool IsUtf8Locale()
+{
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// A converter from UTF-8 to the locale's character set, made once per set.
+class ToCharset {
+public:
+    explicit ToCharset(const char* charset)
+        : Charset(charset)
+        , Converter(iconv_open(charset, "UTF-8"))
+    {
+    }
+    ~ToCharset()
+    {
+        if (Converter != reinterpret_cast<iconv_t>(-1))
+            iconv_close(Converter);
+    }
+    ToCharset(const ToCharset&) = delete;
+    ToCharset& operator=(const ToCharset&) = delete;
+
+    const std::string Charset;
+
+    std::string Convert(const std::string& text) const
+    {
+        std::string out;
+        for (std::size_t at = 0; at < text.size();) {
+            const DecodedCharacter c = DecodeUtf8At(text, at);
+            char in[4];
+            text.copy(in, c.Length, at);
+            char converted[16];
+            char* from = in;
+            char* to = converted;
+            std::size_t left = c.Length;
+            std::size_t room = sizeof converted;
+            iconv(Converter, nullptr, nullptr, nullptr, nullptr);
+            if (Converter != reinterpret_cast<iconv_t>(-1) && c.Valid
+                && iconv(Converter, &from, &left, &to, &room) != static_cast<std::size_t>(-1) && left == 0)
+                out.append(converted, static_cast<std::size_t>(to - converted));
+            else
+                out += '?';
+            at += c.Length;
+        }
+        return out;
+    }
+
+private:
+    iconv_t Converter;
+};
+
 } // namespace
+
+std::string ToLocaleCharset(const std::string& text)
+{
+    if (IsUtf8Locale())
+        return text;
+    // One converter a thread, made again only when the locale changes.
+    thread_local std::unique_ptr<ToCharset> converter;
+    const char* const charset = nl_langinfo(CODESET);
+    if (converter == nullptr || converter->Charset != charset)
+        converter = std::make_unique<ToCharset>(charset);
+    return converter->Convert(text);
+}
+
+std::string ToTerminalBytes(const std::string& line)
+{
+    return ToLocaleCharset(ToTerminalText(line));
+}
 
 std::string ToTerminalText(const std::string& line)
 {

@@ -19,6 +19,16 @@ constexpr int kSecondTabStop = (300 + kDialogUnitsPerColumn / 2) / kDialogUnitsP
 // UTF-8 locale, "?" in any other. TABs stay, for ExpandTabs.
 std::string ToTerminalText(const std::string& line);
 
+// Terminal text in the locale's own character set, as the terminal reads
+// it: UTF-8 stays as it is; in any other (ISO-8859-1, the C locale's ASCII)
+// each character it can't hold becomes "?". Widths are measured on the
+// UTF-8 text, where a character the locale can show takes its cells.
+std::string ToLocaleCharset(const std::string& text);
+
+// A line as it is written to a terminal: ToTerminalText, in the locale's
+// character set.
+std::string ToTerminalBytes(const std::string& line);
+
 // How many cells terminal text takes: wide characters two, combining ones
 // none, the rest one.
 int DisplayWidth(const std::string& text);

@@ -88,7 +88,7 @@ int RunTerminalViewer(const std::vector<std::string>& lines)
         if (!session.IsOk()) {
             // A terminal without cursor addressing still interprets what it
             // is sent: control characters show as placeholders.
-            LineWriter out(stdout, ToTerminalText);
+            LineWriter out(stdout, ToTerminalBytes);
             for (const std::string& line : lines)
                 out.AddLine(line);
             return TerminalDialog::kOk;

@@ -471,6 +471,68 @@ TEST_F(Quillane, WithOneEndAPipeItWritesThePlainLinesAndEnds)
     }
 }
 
+// In a locale of another character set the terminal reads that set: text is
+// converted to it, what it can't hold is a placeholder, and cells are
+// counted as drawn, so the frame stays whole and the paths keep their
+// column. The Latin-1 locale is made for the test (localedef, LOCPATH).
+// tmux keeps such a pane's line drawing as the letters that stand for it
+// ("x" for a vertical line), and shows a byte that isn't UTF-8 as a blank.
+struct CharsetCase {
+    const char* Name;
+    const char* Locale;
+    const char* Kase; // how "Käse" shows, where tmux can show it
+};
+
+void PrintTo(const CharsetCase& c, std::ostream* out) { *out << c.Name; }
+
+class QuillaneCharset : public Quillane, public testing::WithParamInterface<CharsetCase> {};
+
+TEST_P(QuillaneCharset, KeepsTheFrameWholeAndThePathsInTheirColumn)
+{
+    std::string environment = std::string("LC_ALL=") + GetParam().Locale;
+    if (std::string(GetParam().Locale) != "C") {
+        const std::string locales = Folder.PathOf("locales");
+        const int made = std::system(("mkdir -p " + ShellQuoted(locales) + " && localedef -i en_US -f ISO-8859-1 "
+                                      + ShellQuoted(locales + "/en_US.ISO-8859-1") + " 2>/dev/null")
+                                         .c_str());
+        if (made != 0)
+            GTEST_SKIP() << "localedef can't make en_US.ISO-8859-1 here (Debian's locales package has its sources)";
+        environment = "LOCPATH=" + ShellQuoted(locales) + " " + environment;
+    }
+    const std::string program = Install("[Quillane]\nPlain=40\nK\xC3\xA4se=40\n\xE4\xB8\xAD\xE6\x96\x87=40\n");
+    Tmux tmux(80, 24, "cd " + ShellQuoted(Folder.GetPath()) + " && " + environment + " " + ShellQuoted(program)
+                          + "; echo \"EXIT=$?\"; sleep 600");
+    ASSERT_TRUE(tmux.WaitForText("Quillane Viewer")) << tmux.CaptureScreen();
+    const std::string screen = tmux.CaptureScreen();
+    const std::vector<std::string> lines = ScreenLines(screen);
+    ASSERT_GE(lines.size(), 24u);
+    const auto isVertical = [](const std::string& cell) { return cell == "\u2502" || cell == "x"; };
+    for (int row = 1; row < 23; ++row) {
+        const std::string& line = lines[static_cast<std::size_t>(row)];
+        EXPECT_EQ(DisplayWidth(line), 80) << "row " << row << ": " << line;
+        EXPECT_TRUE(isVertical(CellAt(line, 0)) && isVertical(CellAt(line, 79))) << "row " << row << ": " << line;
+    }
+    // The three lines, in rows 2 to 4: the paths at the first tab stop, the
+    // list's border in its column.
+    const std::string homeStart = GetHome().substr(0, 8);
+    for (int row = 2; row <= 4; ++row) {
+        const std::string& line = lines[static_cast<std::size_t>(row)];
+        EXPECT_EQ(ColumnOf(line, homeStart), 3 + kFirstTabStop) << line;
+        EXPECT_TRUE(isVertical(CellAt(line, 2)) && isVertical(CellAt(line, 77))) << line;
+    }
+    EXPECT_NE(lines[4].find("??" + std::string(kFirstTabStop - 2, ' ') + homeStart), std::string::npos)
+        << "characters the locale can't hold are one placeholder each: " << lines[4];
+    if (GetParam().Kase[0] != '\0') {
+        EXPECT_NE(lines[3].find(GetParam().Kase), std::string::npos) << lines[3];
+    }
+    tmux.Keys("Escape");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, QuillaneCharset,
+    testing::Values(CharsetCase{"Latin1", "en_US.ISO-8859-1", ""}, CharsetCase{"C", "C", "K?se"}),
+    [](const testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.Name); });
+
 // The mouse, as a list box and a push button take it. At 80 by 24 the OK
 // button is row 22, columns 34 to 45; the list's lines start in row 2.
 TEST_F(Quillane, OkFiresOnAReleaseOverItAfterAPressOnIt)
