@@ -56,6 +56,7 @@ cmake --build --preset debian
 # The Windows side that the Linux tests compare with, run under Wine.
 export QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/probes/profile_probe.exe"
 export QUILLANE_WINDOWS_LIST_PROBE="$PWD/build/win32/tests/probes/folder_list_probe.exe"
+export QUILLANE_WINDOWS_LANGUAGE_PROBE="$PWD/build/win32/tests/probes/language_probe.exe"
 export QUILLANE_WINE_RUN="$PWD/scripts/wine-run"
 
 echo "== Linux"

@@ -137,6 +137,57 @@ TEST_F(BadEnvironment, ARelativeHomeInThePasswordDatabaseIsNoHome)
     EXPECT_FALSE(PathExists(Folder.PathOf("relative")));
 }
 
+// Error texts in the system's default language, which the machine's locale
+// files set, and never the user's LANG. The files are those of a private
+// mount namespace (/etc a throw-away overlay), the locales made for the test.
+struct LanguageCase {
+    const char* Name;
+    const char* LocaleConf;    // /etc/locale.conf, or null for none
+    const char* DefaultLocale; // /etc/default/locale, or null for none
+    const char* UserLang;
+    const char* Nothing; // the line for folder 999
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.Name; }
+
+class SystemLanguage : public BadEnvironment, public testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(SystemLanguage, GivesTheErrorTextsInTheSystemsLanguage)
+{
+    const std::string locales = Folder.PathOf("locales");
+    const int made = std::system(("mkdir -p " + ShellQuoted(locales) + " && localedef -i de_DE -f UTF-8 "
+                                  + ShellQuoted(locales + "/de_DE.UTF-8") + " 2>/dev/null && localedef -i de_DE -f "
+                                  + "ISO-8859-1 " + ShellQuoted(locales + "/de_DE.ISO-8859-1") + " 2>/dev/null")
+                                     .c_str());
+    if (made != 0)
+        GTEST_SKIP() << "localedef can't make the German locales here (Debian's locales package has their sources)";
+    Folder.WriteFile("Quillane.ini", "[Quillane]\nNothing=999\n");
+    Folder.CopyIn(QUILLANE_PROGRAM, "quillane");
+    std::string setUp = "rm -f /etc/locale.conf /etc/default/locale";
+    if (GetParam().LocaleConf != nullptr)
+        setUp += " && printf '%s\\n' " + ShellQuoted(GetParam().LocaleConf) + " > /etc/locale.conf";
+    if (GetParam().DefaultLocale != nullptr)
+        setUp += " && printf '%s\\n' " + ShellQuoted(GetParam().DefaultLocale) + " > /etc/default/locale";
+    const std::string command = "(" + setUp + ") 2>/dev/null || exit 77; env LOCPATH=" + ShellQuoted(locales)
+                                + " LANG=" + GetParam().UserLang + " HOME=" + ShellQuoted(Folder.GetPath()) + " "
+                                + ShellQuoted(Folder.PathOf("quillane"));
+    const ProgramRun run = RunCommand(InPrivateSystemDirs(Folder, command, SystemDirsOptions{true, false}));
+    if (run.ExitCode == kNoPrivateNamespace)
+        GTEST_SKIP() << "no private mount namespace here in which /etc can be the test's";
+    EXPECT_EQ(run.Output, std::string("Nothing\t") + GetParam().Nothing + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SystemLanguage,
+    testing::Values(
+        LanguageCase{"DebiansDefaultLocale", nullptr, "LANG=\"de_DE.UTF-8\"", "C.UTF-8", "Das Argument ist ung\xC3\xBCltig"},
+        LanguageCase{"LocaleConfFirst", "LANG=de_DE.UTF-8", "LANG=en_US.UTF-8", "C.UTF-8",
+                     "Das Argument ist ung\xC3\xBCltig"},
+        LanguageCase{"InTheLocalesCharacterSet", nullptr, "LANG=de_DE.ISO-8859-1", "C.UTF-8",
+                     "Das Argument ist ung\xFCltig"},
+        LanguageCase{"NotTheUsersLanguage", nullptr, nullptr, "de_DE.UTF-8", "Invalid argument"},
+        LanguageCase{"EnglishWhereTheSystemSays", nullptr, "LANG=en_US.UTF-8", "de_DE.UTF-8", "Invalid argument"}),
+    [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)
 {
     // Unreadable for the user, a link to nowhere: found, but nothing to list.

@@ -1,8 +1,13 @@
-// System message text: the C library's description of an errno value.
+// System message text: the C library's description of an errno value, in
+// the system's default language where the C library has it.
+#include <locale.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
+#include "system_locale.h"
 #include "win32_api.h"
 
 namespace {
@@ -10,13 +15,28 @@ namespace {
 // message up; the same limit here keeps a caller honest on both platforms.
 const DWORD kLargestSize = 32767;
 const DWORD kSupportedFlags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+
+// The C library's text for `code` in the language `languageId` names: the
+// system's own language (or LANG_NEUTRAL, 0, which Windows resolves to it)
+// in the system locale, in its character set, where that locale is
+// installed; any other language, or none installed, English.
+std::string TextIn(DWORD languageId, int code, const char* english)
+{
+    const SystemLocale& system = GetSystemLocale();
+    if ((languageId != 0 && languageId != system.LangId) || system.Name == "C")
+        return english;
+    static const locale_t messages = newlocale(LC_CTYPE_MASK | LC_MESSAGES_MASK, system.Name.c_str(), nullptr);
+    if (messages == nullptr)
+        return english;
+    return strerror_l(code, messages);
+}
 }
 
-DWORD FormatMessageA(DWORD flags, const void* /*source*/, DWORD messageId, DWORD /*languageId*/,
+DWORD FormatMessageA(DWORD flags, const void* /*source*/, DWORD messageId, DWORD languageId,
                      LPSTR buffer, DWORD size, void* /*arguments*/)
 {
     // The C library's texts have no inserts, so IGNORE_INSERTS changes
-    // nothing; the language can't be chosen either.
+    // nothing.
     if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || (flags & ~kSupportedFlags) != 0
         || buffer == nullptr || size > kLargestSize) {
         SetLastError(EINVAL);
@@ -31,17 +51,19 @@ DWORD FormatMessageA(DWORD flags, const void* /*source*/, DWORD messageId, DWORD
         SetLastError(ENOMSG);
         return 0;
     }
-    const size_t length = std::strlen(text);
-    if (length >= size) {
+    const std::string message = TextIn(languageId, static_cast<int>(messageId), text);
+    if (message.size() >= size) {
         SetLastError(ENOBUFS);
         return 0;
     }
-    std::memcpy(buffer, text, length + 1);
-    return static_cast<DWORD>(length);
+    std::memcpy(buffer, message.c_str(), message.size() + 1);
+    return static_cast<DWORD>(message.size());
 }
 
 LANGID GetSystemDefaultLangID()
 {
-    // English (United States), what Wine reports where no locale is set.
-    return 0x0409;
+    // The system's, not the user's: the machine's own locale files, never
+    // LANG or LC_* of the environment. English (United States) where none
+    // is set, as Wine reports.
+    return GetSystemLocale().LangId;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/temp_dir.h"
+#include "system_locale.h"
 #include "win32_api.h"
 
 namespace {
@@ -42,6 +43,20 @@ TEST(FormatMessage, RefusesWhatWindowsRefuses)
     char small[4] = "abc";
     EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, EACCES, 0, small, sizeof small, nullptr), 0u);
     EXPECT_STREQ(small, "abc");
+}
+
+TEST(SystemLocale, NamesMapToWindowsLanguageIds)
+{
+    struct Case {
+        const char* Locale;
+        unsigned short LangId;
+    };
+    for (const Case c : {Case{"de_DE.UTF-8", 0x0407}, Case{"de_AT.UTF-8", 0x0C07}, Case{"de_DE.ISO-8859-1", 0x0407},
+                         Case{"de_DE@euro", 0x0407}, Case{"de", 0x0407}, Case{"en_US.UTF-8", 0x0409},
+                         Case{"en_GB.UTF-8", 0x0809}, Case{"fr_CA", 0x0C0C}, Case{"ja_JP.UTF-8", 0x0411},
+                         Case{"zh_TW.UTF-8", 0x0404}, Case{"C", 0x0409}, Case{"C.UTF-8", 0x0409},
+                         Case{"POSIX", 0x0409}, Case{"xx_YY.UTF-8", 0}, Case{"", 0}})
+        EXPECT_EQ(LangIdOfLocale(c.Locale), c.LangId) << c.Locale;
 }
 
 TEST(LastError, BelongsToTheCallingThread)

@@ -40,4 +40,30 @@ TEST(WindowsProbe, AnExecutablePathThatDoesntFitThePathBufferFindsNoConfiguratio
     EXPECT_EQ(run.Output, "missing\t\r\n") << "an executable path that didn't fit counts as a failed call";
 }
 
+// The system's language, as Wine takes it from LANG for the programs it
+// runs: German for a German LANG (the locale made for the test), and the
+// texts in it, where the Linux layer takes it from the system's locale
+// files (BadEnvironment's SystemLanguage rows).
+TEST(WindowsProbe, UnderWineAGermanLangGivesGermanErrorTexts)
+{
+    const char* const probe = std::getenv("QUILLANE_WINDOWS_LANGUAGE_PROBE");
+    const char* const wineRun = std::getenv("QUILLANE_WINE_RUN");
+    if (probe == nullptr || wineRun == nullptr)
+        GTEST_SKIP() << "QUILLANE_WINDOWS_LANGUAGE_PROBE and QUILLANE_WINE_RUN are not set: no Windows build to run";
+    TempDir dir;
+    const std::string locales = dir.PathOf("locales");
+    if (std::system(("mkdir -p " + ShellQuoted(locales) + " && localedef -i de_DE -f UTF-8 "
+                     + ShellQuoted(locales + "/de_DE.UTF-8") + " 2>/dev/null")
+                        .c_str())
+        != 0)
+        GTEST_SKIP() << "localedef can't make de_DE.UTF-8 here";
+    const ProgramRun english = RunCommand("env -u LANG -u LC_ALL -u LC_MESSAGES " + ShellQuoted(wineRun) + " "
+                                          + ShellQuoted(probe));
+    // Wine's texts end in CR LF, and a text-mode stdout makes its LF CR LF.
+    EXPECT_EQ(english.Output, "0409\tFile not found.\r\r\n");
+    const ProgramRun german = RunCommand("env -u LC_ALL -u LC_MESSAGES LOCPATH=" + ShellQuoted(locales)
+                                         + " LANG=de_DE.UTF-8 " + ShellQuoted(wineRun) + " " + ShellQuoted(probe));
+    EXPECT_EQ(german.Output, "0407\tDatei nicht gefunden.\r\r\n");
+}
+
 } // namespace
