@@ -14,7 +14,7 @@ linux_packages=(cmake ninja-build g++ libncurses-dev)
 test_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-14-dev
                g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils
                libgtk-4-dev openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
-               weston fonts-dejavu-core locales
+               weston fonts-dejavu-core locales libc-l10n strace procps
                dpkg-dev lintian devscripts man-db binutils util-linux desktop-file-utils appstream)
 
 # What bench/run.sh times quillane against and measures it with.
