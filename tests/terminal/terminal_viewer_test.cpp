@@ -142,6 +142,14 @@ protected:
     }
 
     std::string ReadNote(const char* name) const { return ReadWholeFile(Folder.PathOf(name)); }
+    // A note the shell writes just after the exit status shows on the
+    // screen: waited for, up to five seconds.
+    std::string WaitForNote(const char* name) const
+    {
+        for (int i = 0; i < 100 && ReadNote(name).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ReadNote(name);
+    }
 
     TestHome Scope;
     TempDir Folder;
@@ -182,7 +190,7 @@ TEST_F(Quillane, ShowsTheDialogInATerminalAndEndsWithEnter)
 
     tmux.Keys("Enter");
     EXPECT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen();
-    EXPECT_FALSE(ReadNote("stty.after").empty());
+    EXPECT_FALSE(WaitForNote("stty.after").empty());
     EXPECT_EQ(ReadNote("stty.after"), ReadNote("stty.before")) << "the terminal is back in its normal mode";
 }
 
@@ -210,7 +218,7 @@ TEST_P(QuillaneEnd, RestoresTheTerminalAndExitsAsItEnded)
     else
         std::system(("pkill -" + std::string(GetParam().Signal) + " -xf " + ShellQuoted(program)).c_str());
     EXPECT_TRUE(tmux.WaitForText(std::string("EXIT=") + GetParam().Exit + "\n")) << tmux.CaptureScreen();
-    EXPECT_FALSE(ReadNote("stty.after").empty());
+    EXPECT_FALSE(WaitForNote("stty.after").empty());
     EXPECT_EQ(ReadNote("stty.after"), ReadNote("stty.before"));
 }
 
@@ -336,7 +344,7 @@ TEST_F(Quillane, AResizeRedrawsTheWholeBox)
     EXPECT_NE(tmux.CaptureScreen().find("Desktop"), std::string::npos);
     tmux.Keys("Enter");
     EXPECT_TRUE(tmux.WaitForText("EXIT=0"));
-    EXPECT_EQ(ReadNote("stty.after"), ReadNote("stty.before"));
+    EXPECT_EQ(WaitForNote("stty.after"), ReadNote("stty.before"));
 }
 
 TEST_F(Quillane, ExitsWithZeroWhenTheTerminalIsClosedUnderIt)
