@@ -87,24 +87,16 @@ echo
 echo "## Whole processes (median of $runs runs after 3 warm-ups, interleaved)"
 echo
 python3 - "$runs" "$work/shipped/quillane" <<'PY'
-import statistics, subprocess, sys, time
+import statistics, sys
+sys.path.insert(0, "bench")
+from interleaved import interleaved_times
 runs, quillane = int(sys.argv[1]), sys.argv[2]
 commands = {
     "quillane (shipped list, pipe mode)": [quillane],
     "systemd-path": ["systemd-path"],
     "xdg-user-dir DESKTOP": ["xdg-user-dir", "DESKTOP"],
 }
-def once(argv):
-    start = time.perf_counter()
-    subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - start
-for argv in commands.values():
-    for _ in range(3):
-        once(argv)
-times = {name: [] for name in commands}
-for _ in range(runs):
-    for name, argv in commands.items():
-        times[name].append(once(argv))
+times = interleaved_times(commands, runs)
 median = {name: statistics.median(t) for name, t in times.items()}
 q = median["quillane (shipped list, pipe mode)"]
 print("| Command | Median | quillane / command |")
@@ -125,23 +117,15 @@ dpkg-deb -x build/debian/quillane_1.05-1_amd64.deb "$work/package"
 echo "## Start-up against /bin/true (shipped list, pipe mode, median of 40 pairwise ratios)"
 echo
 python3 - "$work/shipped/quillane" "$work/package/usr/bin/quillane" <<'PY'
-import statistics, subprocess, sys, time
+import statistics, sys
+sys.path.insert(0, "bench")
+from interleaved import interleaved_times
 commands = {
     "/bin/true": ["/bin/true"],
     "quillane, linux preset (libstdc++ and ncurses linked in)": [sys.argv[1]],
     "quillane, Debian package (hardened, libstdc++ linked in, ncurses shared)": [sys.argv[2]],
 }
-def once(argv):
-    start = time.perf_counter()
-    subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    return time.perf_counter() - start
-for argv in commands.values():
-    for _ in range(3):
-        once(argv)
-times = {name: [] for name in commands}
-for _ in range(40):
-    for name, argv in commands.items():
-        times[name].append(once(argv))
+times = interleaved_times(commands, 40)
 floor = times["/bin/true"]
 print("| Command | Median | / `/bin/true` |")
 print("|---|---|---|")

@@ -15,6 +15,7 @@
 #include "support/private_system_dirs.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/test_locales.h"
 
 namespace {
 
@@ -155,11 +156,7 @@ class SystemLanguage : public BadEnvironment, public testing::WithParamInterface
 TEST_P(SystemLanguage, GivesTheErrorTextsInTheSystemsLanguage)
 {
     const std::string locales = Folder.PathOf("locales");
-    const int made = std::system(("mkdir -p " + ShellQuoted(locales) + " && localedef -i de_DE -f UTF-8 "
-                                  + ShellQuoted(locales + "/de_DE.UTF-8") + " 2>/dev/null && localedef -i de_DE -f "
-                                  + "ISO-8859-1 " + ShellQuoted(locales + "/de_DE.ISO-8859-1") + " 2>/dev/null")
-                                     .c_str());
-    if (made != 0)
+    if (!MakeLocale(locales, "de_DE", "UTF-8") || !MakeLocale(locales, "de_DE", "ISO-8859-1"))
         GTEST_SKIP() << "localedef can't make the German locales here (Debian's locales package has their sources)";
     Folder.WriteFile("Quillane.ini", "[Quillane]\nNothing=999\n");
     Folder.CopyIn(QUILLANE_PROGRAM, "quillane");

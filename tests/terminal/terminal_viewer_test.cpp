@@ -15,6 +15,7 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/test_home.h"
+#include "support/test_locales.h"
 #include "terminal/terminal_text.h"
 
 namespace {
@@ -107,6 +108,15 @@ int ColumnOf(const std::string& line, const std::string& text)
 {
     const std::string::size_type at = line.find(text);
     return at == std::string::npos ? -1 : DisplayWidth(line.substr(0, at));
+}
+
+// `count` lines Entry1000=40, Entry1001=40 and on: a list that scrolls.
+std::string Entries(int count)
+{
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "Entry" + std::to_string(1000 + i) + "=40\n";
+    return lines;
 }
 
 // The screen's line that holds `text`, or the empty string.
@@ -247,9 +257,7 @@ TEST_F(Quillane, ControlCStopsALoopOfRuns)
 // the terminal's own scrollback never sees it.
 TEST_F(Quillane, TheWheelScrollsTheListThreeLinesANotch)
 {
-    std::string ini = "[Quillane]\n";
-    for (int i = 0; i < 100; ++i)
-        ini += "Entry" + std::to_string(1000 + i) + "=40\n";
+    const std::string ini = "[Quillane]\n" + Entries(100);
     Tmux tmux(100, 30, Session(Install(ini.c_str())));
     ASSERT_TRUE(tmux.WaitForText("Entry1000"));
     // Wheel down (button 65 in an xterm's report) twice, over the list.
@@ -311,9 +319,7 @@ TEST_F(Quillane, AltAndAKeyDoNothingEscapeAloneCloses)
 
 TEST_F(Quillane, ALongListScrollsWithPageDown)
 {
-    std::string ini = "[Quillane]\n";
-    for (int i = 0; i < 100; ++i)
-        ini += "Entry" + std::to_string(1000 + i) + "=40\n";
+    const std::string ini = "[Quillane]\n" + Entries(100);
     Tmux tmux(100, 30, Session(Install(ini.c_str())));
     ASSERT_TRUE(tmux.WaitForText("Entry1000"));
     EXPECT_EQ(tmux.CaptureScreen().find("Entry1050"), std::string::npos);
@@ -441,9 +447,7 @@ std::string CellAt(const std::string& line, int column)
 // list's right border stays.
 TEST_F(Quillane, ALongLineStopsBeforeTheScrollBar)
 {
-    std::string ini = "[Quillane]\n" + std::string(300, 'x') + "=40\n";
-    for (int i = 0; i < 60; ++i)
-        ini += "Entry" + std::to_string(1000 + i) + "=40\n";
+    const std::string ini = "[Quillane]\n" + std::string(300, 'x') + "=40\n" + Entries(60);
     Tmux tmux(80, 24, Session(Install(ini.c_str())));
     ASSERT_TRUE(tmux.WaitForText("Entry1000"));
     const std::vector<std::string> lines = ScreenLines(tmux.CaptureScreen());
@@ -500,10 +504,7 @@ TEST_P(QuillaneCharset, KeepsTheFrameWholeAndThePathsInTheirColumn)
     std::string environment = std::string("LC_ALL=") + GetParam().Locale;
     if (std::string(GetParam().Locale) != "C") {
         const std::string locales = Folder.PathOf("locales");
-        const int made = std::system(("mkdir -p " + ShellQuoted(locales) + " && localedef -i en_US -f ISO-8859-1 "
-                                      + ShellQuoted(locales + "/en_US.ISO-8859-1") + " 2>/dev/null")
-                                         .c_str());
-        if (made != 0)
+        if (!MakeLocale(locales, "en_US", "ISO-8859-1"))
             GTEST_SKIP() << "localedef can't make en_US.ISO-8859-1 here (Debian's locales package has its sources)";
         environment = "LOCPATH=" + ShellQuoted(locales) + " " + environment;
     }

@@ -8,30 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "file_descriptor.h"
 #include "win32_api.h"
 
 namespace {
-
-// Closes the file on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : Fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (Fd >= 0)
-            close(Fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return Fd; }
-
-private:
-    int Fd;
-};
 
 bool Fail(int error)
 {

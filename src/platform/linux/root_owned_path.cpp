@@ -9,30 +9,12 @@
 #include <climits>
 #include <deque>
 
+#include "file_descriptor.h"
+
 namespace {
 
 // As path resolution does: past this many links the path is a loop.
 const int kMostLinks = 40;
-
-// Closes the descriptor on every way out.
-class Directory {
-public:
-    Directory() = default;
-    ~Directory() { Reset(-1); }
-    Directory(const Directory&) = delete;
-    Directory& operator=(const Directory&) = delete;
-
-    void Reset(int fd)
-    {
-        if (Fd >= 0)
-            close(Fd);
-        Fd = fd;
-    }
-    int Get() const { return Fd; }
-
-private:
-    int Fd = -1;
-};
 
 const int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -63,7 +45,7 @@ bool IsRootOwned(int fd)
 // The walk itself. With `create`, missing directories are made with `mode`;
 // without, a missing one is ENOENT. Stops before the last component when
 // `stopBeforeLast`, leaving its name in `last`. Returns 0 or an errno value.
-int Walk(const std::string& path, bool create, mode_t mode, bool stopBeforeLast, Directory& at, std::string& last)
+int Walk(const std::string& path, bool create, mode_t mode, bool stopBeforeLast, FileDescriptor& at, std::string& last)
 {
     std::deque<std::string> pending;
     AppendComponents(path, pending, false);
@@ -132,7 +114,7 @@ bool IsRunningAsRoot()
 
 int CreateDirectoryThroughRootOwned(const std::string& path, mode_t mode)
 {
-    Directory at;
+    FileDescriptor at;
     std::string unused;
     return Walk(path, true, mode, false, at, unused);
 }
@@ -141,7 +123,7 @@ int OpenFileThroughRootOwned(const std::string& path)
 {
     std::string current = path;
     for (int links = 0;; ++links) {
-        Directory at;
+        FileDescriptor at;
         std::string name;
         int error = Walk(current, false, 0, true, at, name);
         if (error == 0 && !IsRootOwned(at.Get()))

@@ -12,6 +12,7 @@
 
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/test_locales.h"
 
 namespace {
 
@@ -52,10 +53,7 @@ TEST(WindowsProbe, UnderWineAGermanLangGivesGermanErrorTexts)
         GTEST_SKIP() << "QUILLANE_WINDOWS_LANGUAGE_PROBE and QUILLANE_WINE_RUN are not set: no Windows build to run";
     TempDir dir;
     const std::string locales = dir.PathOf("locales");
-    if (std::system(("mkdir -p " + ShellQuoted(locales) + " && localedef -i de_DE -f UTF-8 "
-                     + ShellQuoted(locales + "/de_DE.UTF-8") + " 2>/dev/null")
-                        .c_str())
-        != 0)
+    if (!MakeLocale(locales, "de_DE", "UTF-8"))
         GTEST_SKIP() << "localedef can't make de_DE.UTF-8 here";
     const ProgramRun english = RunCommand("env -u LANG -u LC_ALL -u LC_MESSAGES " + ShellQuoted(wineRun) + " "
                                           + ShellQuoted(probe));
