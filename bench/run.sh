@@ -113,7 +113,10 @@ cmake --build --preset debian >/dev/null
 (cd build/debian && cpack >/dev/null 2>&1)
 mkdir -p "$work/package"
 dpkg-deb -x build/debian/quillane_1.05-1_amd64.deb "$work/package"
-"$work/package/usr/bin/quillane" >/dev/null
+# Beside the program, the list is a link to /etc/quillane, which an
+# unpacked package doesn't have: the list itself stands there instead.
+cp --remove-destination "$work/package/etc/quillane/Quillane.ini" "$work/package/usr/lib/quillane/Quillane.ini"
+[ "$("$work/package/usr/bin/quillane" | wc -l)" -gt 0 ] || { echo "bench/run.sh: the packaged quillane lists nothing" >&2; exit 1; }
 echo "## Start-up against /bin/true (shipped list, pipe mode, median of 40 pairwise ratios)"
 echo
 python3 - "$work/shipped/quillane" "$work/package/usr/bin/quillane" <<'PY'
