@@ -8,10 +8,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "terminal/dialog_module_loader.h"
 #include "terminal/terminal_front_end.h"
 #include "terminal/terminal_text.h"
-#include "terminal/terminal_viewer.h"
 #include "viewer/folder_list.h"
 #include "viewer/list_sinks.h"
 
@@ -27,6 +28,36 @@ void ReportWriteError(LineWriter& list)
         std::fprintf(stderr, "%s: standard output: %s\n", program_invocation_short_name, std::strerror(error));
 }
 
+// Plain lines on a terminal: a key holding an escape sequence would
+// otherwise retitle the window or clear the screen. Control characters show
+// as the dialog shows them.
+template <typename Fill>
+void WritePlainLinesToTerminal(Fill fill)
+{
+    std::setlocale(LC_ALL, "");
+    LineWriter list(stdout, ToTerminalBytes);
+    fill(list);
+    ReportWriteError(list);
+}
+
+// The dialog where both ends are a terminal. Where it can't be shown the
+// list still is, as plain lines.
+void ShowDialog()
+{
+    LineCollector list;
+    FillFolderList(list);
+    std::string problem;
+    const DialogOutcome outcome = ShowTerminalDialog(list.GetLines(), problem);
+    if (outcome == DialogOutcome::Shown)
+        return;
+    if (outcome == DialogOutcome::NotLoaded)
+        std::fprintf(stderr, "%s: the dialog can't be shown: %s\n", program_invocation_short_name, problem.c_str());
+    WritePlainLinesToTerminal([&](LineWriter& out) {
+        for (const std::string& line : list.GetLines())
+            out.AddLine(line);
+    });
+}
+
 } // namespace
 
 int RunTerminalFrontEnd()
@@ -35,18 +66,11 @@ int RunTerminalFrontEnd()
     // listing: without this SIGPIPE would end the program with 141. The
     // write fails instead, the rest is not written, and the exit code is 0.
     std::signal(SIGPIPE, SIG_IGN);
-    if (isatty(STDOUT_FILENO) && isatty(STDIN_FILENO)) {
-        LineCollector list;
-        FillFolderList(list);
-        RunTerminalViewer(list.GetLines());
-    } else if (isatty(STDOUT_FILENO)) {
-        // Plain lines, but on a terminal: a key holding an escape sequence
-        // would otherwise retitle the window or clear the screen. Control
-        // characters show as the dialog shows them.
-        std::setlocale(LC_ALL, "");
-        LineWriter list(stdout, ToTerminalBytes);
-        FillFolderList(list);
-        ReportWriteError(list);
+    const bool toTerminal = isatty(STDOUT_FILENO);
+    if (toTerminal && isatty(STDIN_FILENO)) {
+        ShowDialog();
+    } else if (toTerminal) {
+        WritePlainLinesToTerminal([](LineWriter& out) { FillFolderList(out); });
     } else {
         // Through a pipe or into a file the bytes stay as they are.
         LineWriter list(stdout);

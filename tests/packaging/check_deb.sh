@@ -48,6 +48,8 @@ lrwxrwxrwx ./usr/bin/quillane -> ../lib/quillane/quillane
 drwxr-xr-x ./usr/lib/
 drwxr-xr-x ./usr/lib/quillane/
 lrwxrwxrwx ./usr/lib/quillane/Quillane.ini -> /etc/quillane/Quillane.ini
+drwxr-xr-x ./usr/lib/quillane/modules/
+-rw-r--r-- ./usr/lib/quillane/modules/quillane-dialog.so
 -rwxr-xr-x ./usr/lib/quillane/quillane
 drwxr-xr-x ./usr/share/
 drwxr-xr-x ./usr/share/doc/
@@ -55,6 +57,9 @@ drwxr-xr-x ./usr/share/doc/quillane/
 -rw-r--r-- ./usr/share/doc/quillane/README.md.gz
 -rw-r--r-- ./usr/share/doc/quillane/changelog.Debian.gz
 -rw-r--r-- ./usr/share/doc/quillane/copyright
+drwxr-xr-x ./usr/share/lintian/
+drwxr-xr-x ./usr/share/lintian/overrides/
+-rw-r--r-- ./usr/share/lintian/overrides/quillane
 drwxr-xr-x ./usr/share/man/
 drwxr-xr-x ./usr/share/man/man1/
 -rw-r--r-- ./usr/share/man/man1/quillane.1.gz"
@@ -94,15 +99,17 @@ for file in "$deb" "$gtk_deb"; do
     [ "$owners" = "root/root" ] || fail "${file##*/}: files owned by $owners"
 done
 
-# Depends names the packages of the libraries the program links, and only
-# those, besides `also` (the packages it needs for other reasons).
-check_depends() { # deb program also...
-    local file=$1 program=$2 depends named linked=() library path package
+# Depends names the packages of the libraries that the package's ELF files
+# (a program and its module, separated by blanks) link, and only those,
+# besides `also` (the packages it needs for other reasons).
+check_depends() { # deb "programs" also...
+    local file=$1 program=$2 depends named linked=() library path package elf files=()
     shift 2
     depends=$(dpkg-deb -f "$file" Depends)
     echo "${file##*/}: $depends"
     read -r -a named <<<"$(echo "$depends" | tr ',' '\n' | awk '{ printf "%s ", $1 }')"
-    for library in $(readelf -d "$work/root$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    for elf in $program; do files+=("$work/root$elf"); done
+    for library in $(readelf -d "${files[@]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
         path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
         package=$(package_of "$path")
         echo "  links $library: $package"
@@ -117,7 +124,14 @@ check_depends() { # deb program also...
 echo "== Depends"
 dpkg-deb -x "$deb" "$work/root"
 dpkg-deb -x "$gtk_deb" "$work/root"
-check_depends "$deb" /usr/lib/quillane/quillane
+check_depends "$deb" "/usr/lib/quillane/quillane /usr/lib/quillane/modules/quillane-dialog.so"
+# The program itself links no ncurses: only the dialog's module does, which
+# it loads when both ends are a terminal, so that a run through a pipe
+# doesn't wait for the loader to map and bind ncurses.
+for program in quillane quillane-gtk; do
+    ! readelf -d "$work/root/usr/lib/quillane/$program" | grep -q 'NEEDED.*libncurses' \
+        || fail "$program links ncurses itself"
+done
 check_depends "$gtk_deb" /usr/lib/quillane/quillane-gtk quillane
 [[ "$(dpkg-deb -f "$gtk_deb" Depends)" == "quillane (= 1.05-1),"* ]] \
     || fail "quillane-gtk doesn't depend on quillane of its own version"
@@ -162,6 +176,26 @@ for program in quillane quillane-gtk; do
     [ ! -s "$work/stderr" ] || { cat "$work/stderr"; fail "$program wrote to standard error"; }
 done
 
+echo "== quillane on a terminal: the dialog, from the package's module"
+# A terminal of script(1)'s own at both ends; Enter, a second in, ends the
+# dialog.
+code=0
+"$source/scripts/private-system-dirs.sh" --always "$work/system-dirs" sh -c '
+    mkdir -p /etc/quillane && cp "$1/etc/quillane/Quillane.ini" /etc/quillane/ || exit 77
+    shift
+    exec "$@"' sh "$work/root" \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
+    HOME="$work/home" TERM=xterm sh -c '(sleep 1; printf "\r") | timeout 20 script -qec "$1" /dev/null' \
+    sh "$work/root/usr/bin/quillane" >"$work/terminal.txt" 2>&1 || code=$?
+if [ "$code" -eq 77 ]; then
+    echo "skipped: no private mount namespace here in which /etc/quillane can be the package's"
+else
+    [ "$code" -eq 0 ] || fail "quillane on a terminal: exit code $code"
+    grep -q "Quillane Viewer" "$work/terminal.txt" || { cat -v "$work/terminal.txt"; fail "quillane drew no dialog"; }
+    ! grep -q "can't be shown" "$work/terminal.txt" || { cat -v "$work/terminal.txt"; fail "quillane didn't load its dialog"; }
+    echo "the dialog was drawn, and ended with Enter"
+fi
+
 echo "== Manual pages"
 for page in quillane quillane-gtk; do
     MANWIDTH=80 man --warnings -E UTF-8 -l "$work/root/usr/share/man/man1/$page.1.gz" >"$work/man.txt" 2>"$work/man.err"
@@ -181,6 +215,10 @@ echo "== Hardening"
 for program in quillane quillane-gtk; do
     hardening-check --nocfprotection "$work/root/usr/lib/quillane/$program" || fail "$program isn't hardened"
 done
+# The module is a shared object (no PIE to ask for), and calls nothing that
+# _FORTIFY_SOURCE had to check at run time (its lintian override says so).
+hardening-check --nopie --nofortify --nocfprotection "$work/root/usr/lib/quillane/modules/quillane-dialog.so" \
+    || fail "the dialog's module isn't hardened"
 
 echo "== lintian -I --pedantic"
 # lintian's own scratch files go with ours.
@@ -189,6 +227,11 @@ grep -v '^running with root privileges is not recommended!$' "$work/lintian.txt"
 # The one tag an initial upload without a bug to close carries, and no other.
 ! grep -E '^[EWIPX]: ' "$work/lintian.txt" | grep -qv 'initial-upload-closes-no-bugs' \
     || fail "lintian reports more than initial-upload-closes-no-bugs"
+# And the one override, which is all that may be overridden.
+TMPDIR="$work" lintian -I --pedantic --show-overrides "$deb" "$gtk_deb" 2>/dev/null | grep '^O: ' >"$work/overrides.txt" || true
+cat "$work/overrides.txt"
+[ "$(cat "$work/overrides.txt")" = "O: quillane: hardening-no-fortify-functions [usr/lib/quillane/modules/quillane-dialog.so]" ] \
+    || fail "lintian overrides other tags than the dialog module's fortify functions"
 
 echo "== cmake --install"
 DESTDIR="$work/prefix" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 \

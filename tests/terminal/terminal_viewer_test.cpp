@@ -131,10 +131,13 @@ std::string LineWith(const std::string& screen, const std::string& text)
 
 class Quillane : public testing::Test {
 protected:
-    // Puts a copy of quillane beside `ini` in a folder of the test's own.
+    // Puts a copy of quillane, and of the dialog's module it loads from its
+    // own folder, beside `ini` in a folder of the test's own.
     std::string Install(const char* ini)
     {
         const std::string program = Folder.CopyIn(QUILLANE_PROGRAM, "quillane");
+        std::filesystem::create_directory(Folder.PathOf("modules"));
+        Folder.CopyIn(QUILLANE_DIALOG_MODULE, "modules/quillane-dialog.so");
         if (ini != nullptr)
             Folder.WriteFile("Quillane.ini", ini);
         return program;
@@ -623,6 +626,62 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillanePlainOnATerminal,
         PlainTerminalCase{"UnknownTerminal", "TERM=no-such-terminal ", ""},
         PlainTerminalCase{"InputNotATerminal", "", " </dev/null"}),
     [](const testing::TestParamInfo<PlainTerminalCase>& info) { return std::string(info.param.Name); });
+
+// The dialog is code loaded from the program's folder: where that module is
+// missing, isn't ours, or someone else could have written it, the list
+// shows as plain lines under one line that says why, and the exit is 0.
+struct ModuleCase {
+    const char* Name;
+    const char* Change; // a shell command run in the program's folder
+    const char* Why;    // what the message says after the module's path
+    bool AsRootOnly;
+};
+
+void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.Name; }
+
+class QuillaneDialogModule : public Quillane, public testing::WithParamInterface<ModuleCase> {};
+
+TEST_P(QuillaneDialogModule, ThatCantBeLoadedLeavesThePlainLines)
+{
+    if (GetParam().AsRootOnly && geteuid() != 0)
+        GTEST_SKIP() << "only root can give the module to another user";
+    const std::string program = Install(kSmallIni);
+    ASSERT_EQ(std::system(("cd " + ShellQuoted(Folder.GetPath()) + " && " + GetParam().Change).c_str()), 0);
+    Tmux tmux(200, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && " + ShellQuoted(program)
+                           + "; echo \"EXIT=$?\"; sleep 600");
+    ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen();
+    const std::string screen = tmux.CaptureScreen();
+    EXPECT_EQ(screen.find("Quillane Viewer"), std::string::npos) << "the module was loaded:\n" << screen;
+    EXPECT_NE(screen.find("quillane: the dialog can't be shown: " + Folder.PathOf("modules/quillane-dialog.so") + ": "
+                          + GetParam().Why + "\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_LT(screen.find("Desktop"), screen.find("Fonts")) << screen;
+    EXPECT_NE(LineWith(screen, "Nothing").find("Invalid argument"), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuillaneDialogModule,
+    testing::Values(
+        ModuleCase{"Missing", "rm modules/quillane-dialog.so", "No such file or directory", false},
+        ModuleCase{"WritableByOthers", "chmod 0666 modules/quillane-dialog.so", "writable by others", false},
+        ModuleCase{"WritableByTheGroup", "chmod 0775 modules/quillane-dialog.so", "writable by others", false},
+        ModuleCase{"AnotherUsers", "chown 65534 modules/quillane-dialog.so", "owned by another user", true},
+        ModuleCase{"AFolder", "rm modules/quillane-dialog.so && mkdir modules/quillane-dialog.so", "not a regular file", false},
+        ModuleCase{"NotAModule", "echo 'not a module' > modules/quillane-dialog.so", "file too short", false},
+        ModuleCase{"AnotherLibrary", "cp -L \"$(gcc -print-file-name=libtinfo.so.6)\" modules/quillane-dialog.so",
+                   "no quillane_show_terminal_dialog_1 in it: a module of another build", false}),
+    [](const testing::TestParamInfo<ModuleCase>& info) { return std::string(info.param.Name); });
+
+// Through a pipe the dialog isn't needed, and neither it nor ncurses is
+// even loaded: that is most of what a run takes (docs/performance.md).
+TEST_F(Quillane, ThroughAPipeNeitherTheDialogNorNcursesIsLoaded)
+{
+    const std::string program = Install(kSmallIni);
+    const std::string loaded = Output("LD_DEBUG=files " + ShellQuoted(program) + " 2>&1 >/dev/null");
+    ASSERT_NE(loaded.find("libc.so.6"), std::string::npos) << "LD_DEBUG says nothing here:\n" << loaded;
+    EXPECT_EQ(loaded.find("quillane-dialog"), std::string::npos) << loaded;
+    EXPECT_EQ(loaded.find("libncurses"), std::string::npos) << loaded;
+}
 
 TEST_F(Quillane, ThroughAPipeTheBytesStayAsTheyAre)
 {

@@ -1,6 +1,6 @@
 // The viewer dialog drawn with ncurses: frames, the list with its scroll bar
 // and selection, and the OK button.
-#include "terminal/terminal_drawing.h"
+#include "curses_dialog/terminal_drawing.h"
 
 #include <curses.h>
 

@@ -1,5 +1,5 @@
 // ncurses started and ended around the dialog, and the signals that end it.
-#include "terminal/terminal_session.h"
+#include "curses_dialog/terminal_session.h"
 
 #include <fcntl.h>
 #include <poll.h>

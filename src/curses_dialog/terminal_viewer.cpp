@@ -1,16 +1,12 @@
 // The viewer's event loop on a terminal: keys, clicks and resizes turned
 // into the dialog's own events until it ends.
-#include "terminal/terminal_viewer.h"
+#include "curses_dialog/terminal_viewer.h"
 
 #include <curses.h>
 
-#include <cstdio>
-
+#include "curses_dialog/terminal_drawing.h"
+#include "curses_dialog/terminal_session.h"
 #include "terminal/terminal_dialog.h"
-#include "terminal/terminal_drawing.h"
-#include "terminal/terminal_session.h"
-#include "terminal/terminal_text.h"
-#include "viewer/list_sinks.h"
 
 namespace {
 
@@ -85,14 +81,8 @@ int RunTerminalViewer(const std::vector<std::string>& lines)
     int result = TerminalDialog::kCancel;
     {
         TerminalSession session;
-        if (!session.IsOk()) {
-            // A terminal without cursor addressing still interprets what it
-            // is sent: control characters show as placeholders.
-            LineWriter out(stdout, ToTerminalBytes);
-            for (const std::string& line : lines)
-                out.AddLine(line);
-            return TerminalDialog::kOk;
-        }
+        if (!session.IsOk())
+            return kNoDialogTerminal;
         TerminalDialog dialog(lines, COLS, LINES);
         RunDialog(session, dialog);
         if (dialog.HasEnded())
