@@ -7,8 +7,8 @@
 
 #include "win32_api.h"
 
-SectionEntry::SectionEntry(const std::string& line)
-    : Line(line)
+SectionEntry::SectionEntry(std::string line)
+    : Line(std::move(line))
 {
     SplitLine();
 }
@@ -36,7 +36,7 @@ void AppendSectionLines(const char* buffer, std::size_t size, std::deque<Section
     const char* const end = buffer + size;
     for (const char* line = buffer; line != end && *line != '\0';) {
         const char* const lineEnd = std::find(line, end, '\0');
-        entries.push_back(SectionEntry(std::string(line, lineEnd)));
+        entries.emplace_back(std::string(line, lineEnd));
         if (lineEnd == end)
             break;
         line = lineEnd + 1;

@@ -10,7 +10,7 @@
 // profile reader has already decided what a line holds.
 class SectionEntry {
 public:
-    explicit SectionEntry(const std::string& line);
+    explicit SectionEntry(std::string line);
 
     std::string GetKey() const { return Key; }
     std::string GetValue() const { return Value; }

@@ -6,6 +6,20 @@
 #include "folders/system_error.h"
 #include "win32_api.h"
 
+namespace {
+
+// The last error's message, taken at once. A function of its own, kept out
+// of line, so that the SystemError's 64 KB buffer is on the stack only
+// while a message is made: otherwise every lookup would run below it, on
+// pages that the process must first fault in.
+[[gnu::noinline]] std::string LastErrorMessage()
+{
+    SystemError error;
+    return error.Message();
+}
+
+} // namespace
+
 std::string ResolveFolderPath(int folderNumber)
 {
     char path[MAX_PATH] = {};
@@ -17,8 +31,7 @@ std::string ResolveFolderPath(int folderNumber)
     if (converted) {
         text.assign(path, std::find(path, path + MAX_PATH, '\0'));
     } else {
-        SystemError error;
-        text = error.Message();
+        text = LastErrorMessage();
     }
     if (idList != nullptr)
         ILFree(idList);

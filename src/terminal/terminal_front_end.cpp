@@ -72,7 +72,11 @@ int RunTerminalFrontEnd()
     } else if (toTerminal) {
         WritePlainLinesToTerminal([](LineWriter& out) { FillFolderList(out); });
     } else {
-        // Through a pipe or into a file the bytes stay as they are.
+        // Through a pipe or into a file the bytes stay as they are, and go
+        // out in whole blocks: given a buffer, the C library needn't ask
+        // what standard output is (two system calls of a run's few dozen).
+        static char block[4096];
+        std::setvbuf(stdout, block, _IOFBF, sizeof block);
         LineWriter list(stdout);
         FillFolderList(list);
         ReportWriteError(list);

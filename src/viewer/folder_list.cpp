@@ -16,6 +16,11 @@ void FillFolderList(FolderListSink& list)
     for (const SectionEntry* entry = reader.ReadSection(); entry != nullptr; entry = reader.NextEntry()) {
         // As atoi reads it: a value that isn't a number is 0, the desktop.
         const int folderNumber = ReadFolderNumber(entry->GetValue());
-        list.AddLine(entry->GetKey() + '\t' + ResolveFolderPath(folderNumber));
+        const std::string path = ResolveFolderPath(folderNumber);
+        std::string line = entry->GetKey();
+        line.reserve(line.size() + 1 + path.size());
+        line += '\t';
+        line += path;
+        list.AddLine(line);
     }
 }

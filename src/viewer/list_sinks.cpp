@@ -9,7 +9,10 @@ void LineWriter::AddLine(const std::string& line)
     // full), the rest would fail too: the lines after it go nowhere.
     if (Error != 0 || std::ferror(Out))
         return;
-    const std::string text = Shown != nullptr ? Shown(line) : line;
+    std::string shown;
+    if (Shown != nullptr)
+        shown = Shown(line);
+    const std::string& text = Shown != nullptr ? shown : line;
     if (std::fwrite(text.data(), 1, text.size(), Out) != text.size() || std::fputc('\n', Out) == EOF)
         Error = errno != 0 ? errno : EIO;
 }

@@ -336,6 +336,11 @@ void SectionCollector::EndLine()
 
 void SectionCollector::Append(const char* data, std::size_t size)
 {
-    if (Lines.size() < Cap)
+    if (Lines.size() >= Cap)
+        return;
+    // Most pieces are one character: a key's first, an "=", a line's end.
+    if (size == 1)
+        Lines.push_back(*data);
+    else
         Lines.append(data, std::min(size, Cap - Lines.size()));
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <new>
 
 #include "file_descriptor.h"
 #include "win32_api.h"
@@ -18,6 +20,11 @@ bool Fail(int error)
     SetLastError(static_cast<DWORD>(error));
     return false;
 }
+
+// The most read at once. The piece lives on the heap, no larger than the
+// file: on the stack 64 KiB would push every call below it onto fresh
+// pages, and each page a process first touches costs it a fault.
+const off_t kLargestPiece = 65536;
 
 int RefusalOf(const struct stat& status)
 {
@@ -50,14 +57,19 @@ bool ReadOpenFile(int fd, const FilePieceReader& take)
         return Fail(errno);
     if (!S_ISREG(status.st_mode))
         return Fail(RefusalOf(status));
-    char chunk[65536];
+    if (status.st_size <= 0)
+        return true;
+    const auto pieceSize = static_cast<std::size_t>(std::min(status.st_size, kLargestPiece));
+    const std::unique_ptr<char[]> piece(new (std::nothrow) char[pieceSize]);
+    if (!piece)
+        return Fail(ENOMEM);
     for (off_t left = status.st_size; left > 0;) {
-        const ssize_t got = read(file.Get(), chunk, static_cast<std::size_t>(std::min<off_t>(left, sizeof chunk)));
+        const ssize_t got = read(file.Get(), piece.get(), std::min(static_cast<std::size_t>(left), pieceSize));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return Fail(errno);
-        if (got == 0 || !take(chunk, static_cast<std::size_t>(got)))
+        if (got == 0 || !take(piece.get(), static_cast<std::size_t>(got)))
             return true;
         left -= got;
     }

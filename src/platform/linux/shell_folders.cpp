@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "root_owned_path.h"
 #include "win32_api.h"
@@ -78,7 +79,7 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
 
     // As on Windows, the low byte picks the folder and the high byte holds
     // flags: 999 is 0xE7 and -1 is 0xFF.
-    const FolderPlace place = XdgFolderPlace(folder & 0xFF);
+    FolderPlace place = XdgFolderPlace(folder & 0xFF);
     if (place.Error != 0)
         return Fail(place.Error);
     if (HoldsControlCharacter(place.Path))
@@ -95,7 +96,7 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
         if (error != 0)
             return Fail(error);
     }
-    ITEMIDLIST* const list = new (std::nothrow) ITEMIDLIST{place.Path};
+    ITEMIDLIST* const list = new (std::nothrow) ITEMIDLIST{std::move(place.Path)};
     if (list == nullptr)
         return Fail(ENOMEM);
     *idList = list;

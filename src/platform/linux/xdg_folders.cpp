@@ -2,12 +2,14 @@
 #include "xdg_folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "regular_file.h"
 #include "root_owned_path.h"
@@ -32,7 +34,13 @@ std::string Under(const std::string& base, const char* name)
 {
     if (base.empty())
         return base;
-    return base == "/" ? base + name : base + '/' + name;
+    std::string path;
+    path.reserve(base.size() + 1 + std::strlen(name));
+    path += base;
+    if (base != "/")
+        path += '/';
+    path += name;
+    return path;
 }
 
 // Within one run the answers below are remembered: the program changes
@@ -67,17 +75,17 @@ std::string HomeDirectory()
 // $HOME/.config should be used." And: "All paths set in these environment
 // variables must be absolute. If an implementation encounters a relative path
 // in any of these variables it should consider the path invalid and ignore it."
-std::string BaseDirectory(const char* variable, const char* underHome)
+std::string BaseDirectory(const char* variable, const std::string& home, const char* underHome)
 {
     const char* const value = std::getenv(variable);
     if (IsAbsolute(value))
         return DropTrailingSlashes(value);
-    return Under(HomeDirectory(), underHome);
+    return Under(home, underHome);
 }
 
-std::string ConfigHome() { return BaseDirectory("XDG_CONFIG_HOME", ".config"); }
-std::string DataHome() { return BaseDirectory("XDG_DATA_HOME", ".local/share"); }
-std::string CacheHome() { return BaseDirectory("XDG_CACHE_HOME", ".cache"); }
+std::string ConfigHome(const std::string& home) { return BaseDirectory("XDG_CONFIG_HOME", home, ".config"); }
+std::string DataHome(const std::string& home) { return BaseDirectory("XDG_DATA_HOME", home, ".local/share"); }
+std::string CacheHome(const std::string& home) { return BaseDirectory("XDG_CACHE_HOME", home, ".cache"); }
 
 // The value of one assignment of user-dirs.dirs, XDG_<NAME>_DIR="<value>".
 struct UserDirValue {
@@ -160,11 +168,18 @@ struct UserDirs {
 
 // Opens user-dirs.dirs. As root, a file another user can write names
 // directories that root would then create, anywhere: it is read only where
-// root alone can have put it.
+// root alone can have put it. A file that isn't there at all has nothing to
+// say, wherever it would have been: the defaults hold, as they do for any
+// user, without a walk of the whole way to find that out.
 bool ReadUserDirsFile(const std::string& path, const FilePieceReader& take)
 {
     if (!IsRunningAsRoot())
         return ReadRegularFile(path.c_str(), take);
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        SetLastError(static_cast<DWORD>(errno));
+        return false;
+    }
     const int fd = OpenFileThroughRootOwned(path);
     if (fd < 0) {
         SetLastError(static_cast<DWORD>(errno));
@@ -232,28 +247,28 @@ std::string BelowHome(const std::string& home, const std::string& rest)
 
 // Every place but the machine-wide ones hangs off the home directory; without
 // one there is no place at all.
-FolderPlace Place(const std::string& path)
+FolderPlace Place(std::string path, const std::string& home)
 {
     if (path.empty())
-        return {path, ENOENT, false, std::string()};
-    const std::string home = HomeDirectory();
+        return {std::move(path), ENOENT, false, std::string()};
     const bool inHome = !home.empty()
-                        && (home == "/" || path == home || path.compare(0, home.size() + 1, home + '/') == 0);
-    return {path, 0, false, inHome ? home : std::string()};
+                        && (home == "/" || path == home
+                            || (path.size() > home.size() && path.compare(0, home.size(), home) == 0
+                                && path[home.size()] == '/'));
+    return {std::move(path), 0, false, inHome ? home : std::string()};
 }
 
-FolderPlace UserDirectory(UserDir index, const char* defaultName)
+FolderPlace UserDirectory(UserDir index, const std::string& home, const char* defaultName)
 {
-    const std::string home = HomeDirectory();
     if (home.empty())
-        return Place(home);
-    const UserDirs& dirs = ReadUserDirs(Under(ConfigHome(), "user-dirs.dirs"));
+        return Place(home, home);
+    const UserDirs& dirs = ReadUserDirs(Under(ConfigHome(home), "user-dirs.dirs"));
     if (dirs.Error != 0)
         return {std::string(), dirs.Error, false, std::string()};
     const UserDirValue& assigned = dirs.Values[index];
     if (!assigned.Assigned)
-        return Place(Under(home, defaultName));
-    return Place(DropTrailingSlashes(assigned.BelowHome ? BelowHome(home, assigned.Value) : assigned.Value));
+        return Place(Under(home, defaultName), home);
+    return Place(DropTrailingSlashes(assigned.BelowHome ? BelowHome(home, assigned.Value) : assigned.Value), home);
 }
 
 bool IsDefinedOnWindows(int folder)
@@ -269,29 +284,38 @@ FolderPlace MachineWidePlace(const char* path)
     return {path, 0, true, std::string()};
 }
 
-} // namespace
-
-FolderPlace XdgFolderPlace(int folder)
+// Every other number: a machine-wide folder, or none on Linux.
+FolderPlace MachineWideOrNoPlace(int folder)
 {
     switch (folder) {
-    case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, "Desktop");
-    case CSIDL_PERSONAL: return UserDirectory(kDocuments, "Documents");
-    case CSIDL_MYMUSIC: return UserDirectory(kMusic, "Music");
-    case CSIDL_MYVIDEO: return UserDirectory(kVideos, "Videos");
-    case CSIDL_MYPICTURES: return UserDirectory(kPictures, "Pictures");
-    case CSIDL_TEMPLATES: return UserDirectory(kTemplates, "Templates");
-    case CSIDL_APPDATA: return Place(ConfigHome());
-    case CSIDL_LOCAL_APPDATA: return Place(DataHome());
-    case CSIDL_INTERNET_CACHE: return Place(CacheHome());
-    case CSIDL_PROFILE: return Place(HomeDirectory());
-    case CSIDL_FONTS: return Place(Under(DataHome(), "fonts"));
-    case CSIDL_PROGRAMS: return Place(Under(DataHome(), "applications"));
-    case CSIDL_STARTUP: return Place(Under(ConfigHome(), "autostart"));
     case CSIDL_COMMON_APPDATA: return MachineWidePlace("/usr/share");
     case CSIDL_COMMON_TEMPLATES: return MachineWidePlace("/usr/share/templates");
     case CSIDL_COMMON_PROGRAMS: return MachineWidePlace("/usr/share/applications");
     case CSIDL_COMMON_STARTUP: return MachineWidePlace("/etc/xdg/autostart");
     default: return {std::string(), IsDefinedOnWindows(folder) ? ENOTSUP : EINVAL, false, std::string()};
+    }
+}
+
+} // namespace
+
+FolderPlace XdgFolderPlace(int folder)
+{
+    const std::string home = HomeDirectory();
+    switch (folder) {
+    case CSIDL_DESKTOP:
+    case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, home, "Desktop");
+    case CSIDL_PERSONAL: return UserDirectory(kDocuments, home, "Documents");
+    case CSIDL_MYMUSIC: return UserDirectory(kMusic, home, "Music");
+    case CSIDL_MYVIDEO: return UserDirectory(kVideos, home, "Videos");
+    case CSIDL_MYPICTURES: return UserDirectory(kPictures, home, "Pictures");
+    case CSIDL_TEMPLATES: return UserDirectory(kTemplates, home, "Templates");
+    case CSIDL_APPDATA: return Place(ConfigHome(home), home);
+    case CSIDL_LOCAL_APPDATA: return Place(DataHome(home), home);
+    case CSIDL_INTERNET_CACHE: return Place(CacheHome(home), home);
+    case CSIDL_PROFILE: return Place(home, home);
+    case CSIDL_FONTS: return Place(Under(DataHome(home), "fonts"), home);
+    case CSIDL_PROGRAMS: return Place(Under(DataHome(home), "applications"), home);
+    case CSIDL_STARTUP: return Place(Under(ConfigHome(home), "autostart"), home);
+    default: return MachineWideOrNoPlace(folder);
     }
 }

@@ -61,6 +61,20 @@ TEST_F(AsRoot, CreatesNothingInAHomeSomeoneElseOwns)
     EXPECT_TRUE(IsEmptyDirectory(home));
 }
 
+// Without a user-dirs.dirs there is nothing to distrust: the defaults hold
+// in such a home too, shown where they are, created nowhere.
+TEST_F(AsRoot, ShowsTheFoldersThatAreThereInAHomeSomeoneElseOwns)
+{
+    const std::string home = Root.PathOf("home");
+    std::filesystem::create_directories(home + "/Desktop");
+    std::filesystem::create_directories(home + "/.config");
+    ASSERT_EQ(chown(home.c_str(), kOtherUser, kOtherUser), 0);
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), home + "/Desktop");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_PERSONAL), "Permission denied");
+    EXPECT_FALSE(PathExists(home + "/Documents"));
+}
+
 TEST_F(AsRoot, FollowsNoLinkSomeoneElseMadeButRootsOwn)
 {
     // ~/.local a link of another user's to a directory of root's.
