@@ -117,7 +117,7 @@ dpkg-deb -x build/debian/quillane_1.05-1_amd64.deb "$work/package"
 # unpacked package doesn't have: the list itself stands there instead.
 cp --remove-destination "$work/package/etc/quillane/Quillane.ini" "$work/package/usr/lib/quillane/Quillane.ini"
 [ "$("$work/package/usr/bin/quillane" | wc -l)" -gt 0 ] || { echo "bench/run.sh: the packaged quillane lists nothing" >&2; exit 1; }
-echo "## Start-up against /bin/true (shipped list, pipe mode, median of 40 pairwise ratios)"
+echo "## Start-up against /bin/true (shipped list, pipe mode, median of 200 pairwise ratios)"
 echo
 python3 - "$work/shipped/quillane" "$work/package/usr/bin/quillane" <<'PY'
 import statistics, sys
@@ -125,10 +125,10 @@ sys.path.insert(0, "bench")
 from interleaved import interleaved_times
 commands = {
     "/bin/true": ["/bin/true"],
-    "quillane, linux preset (libstdc++ and ncurses linked in)": [sys.argv[1]],
-    "quillane, Debian package (hardened, libstdc++ linked in, ncurses shared)": [sys.argv[2]],
+    "quillane, linux preset (libstdc++ linked in)": [sys.argv[1]],
+    "quillane, Debian package (hardened, libstdc++ linked in, ncurses only with the dialog)": [sys.argv[2]],
 }
-times = interleaved_times(commands, 40)
+times = interleaved_times(commands, 200)
 floor = times["/bin/true"]
 print("| Command | Median | / `/bin/true` |")
 print("|---|---|---|")
@@ -163,7 +163,9 @@ echo
 strip -o "$work/quillane.stripped" build/linux/bin/quillane
 echo "| Program | Bytes |"
 echo "|---|---|"
-echo "| \`quillane\` (Linux, x86-64, libstdc++ and ncurses linked in) | $(stat -c %s "$work/quillane.stripped") |"
+echo "| \`quillane\` (Linux, x86-64, libstdc++ linked in) | $(stat -c %s "$work/quillane.stripped") |"
+strip -o "$work/dialog.stripped" build/linux/bin/modules/quillane-dialog.so
+echo "| \`modules/quillane-dialog.so\` (the terminal dialog, ncurses shared) | $(stat -c %s "$work/dialog.stripped") |"
 if [ -f build/win32-release/bin/Quillane.exe ]; then
     echo "| \`Quillane.exe\` (Windows, i686, static, win32 threads) | $(stat -c %s build/win32-release/bin/Quillane.exe) |"
 fi
