@@ -60,6 +60,10 @@ export QUILLANE_WINDOWS_LANGUAGE_PROBE="$PWD/build/win32/tests/probes/language_p
 export QUILLANE_WINE_RUN="$PWD/scripts/wine-run"
 
 echo "== Linux"
+# Some Linux tests run the Windows probes under Wine: its prefix is made
+# first, so that two probes starting at once on a new tree don't both set
+# about making it (one was seen to find its server's folder gone).
+scripts/wine-prepare.sh
 ctest --preset linux
 
 echo "== Windows, under Wine on Xvfb"
