@@ -20,7 +20,7 @@ const DWORD kSupportedFlags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE
 // system's own language (or LANG_NEUTRAL, 0, which Windows resolves to it)
 // in the system locale, in its character set, where that locale is
 // installed; any other language, or none installed, English.
-std::string TextIn(DWORD languageId, int code, const char* english)
+const char* TextIn(DWORD languageId, int code, const char* english)
 {
     const SystemLocale& system = GetSystemLocale();
     if ((languageId != 0 && languageId != system.LangId) || system.Name == "C")
@@ -51,13 +51,14 @@ DWORD FormatMessageA(DWORD flags, const void* /*source*/, DWORD messageId, DWORD
         SetLastError(ENOMSG);
         return 0;
     }
-    const std::string message = TextIn(languageId, static_cast<int>(messageId), text);
-    if (message.size() >= size) {
+    const char* const message = TextIn(languageId, static_cast<int>(messageId), text);
+    const std::size_t length = std::strlen(message);
+    if (length >= size) {
         SetLastError(ENOBUFS);
         return 0;
     }
-    std::memcpy(buffer, message.c_str(), message.size() + 1);
-    return static_cast<DWORD>(message.size());
+    std::memcpy(buffer, message, length + 1);
+    return static_cast<DWORD>(length);
 }
 
 LANGID GetSystemDefaultLangID()

@@ -300,22 +300,31 @@ FolderPlace MachineWideOrNoPlace(int folder)
 
 FolderPlace XdgFolderPlace(int folder)
 {
-    const std::string home = HomeDirectory();
+    // Most numbers have no folder here: the home is looked up for those
+    // that hang off it, once.
+    std::string homeDirectory;
+    bool looked = false;
+    const auto home = [&]() -> const std::string& {
+        if (!looked)
+            homeDirectory = HomeDirectory();
+        looked = true;
+        return homeDirectory;
+    };
     switch (folder) {
     case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, home, "Desktop");
-    case CSIDL_PERSONAL: return UserDirectory(kDocuments, home, "Documents");
-    case CSIDL_MYMUSIC: return UserDirectory(kMusic, home, "Music");
-    case CSIDL_MYVIDEO: return UserDirectory(kVideos, home, "Videos");
-    case CSIDL_MYPICTURES: return UserDirectory(kPictures, home, "Pictures");
-    case CSIDL_TEMPLATES: return UserDirectory(kTemplates, home, "Templates");
-    case CSIDL_APPDATA: return Place(ConfigHome(home), home);
-    case CSIDL_LOCAL_APPDATA: return Place(DataHome(home), home);
-    case CSIDL_INTERNET_CACHE: return Place(CacheHome(home), home);
-    case CSIDL_PROFILE: return Place(home, home);
-    case CSIDL_FONTS: return Place(Under(DataHome(home), "fonts"), home);
-    case CSIDL_PROGRAMS: return Place(Under(DataHome(home), "applications"), home);
-    case CSIDL_STARTUP: return Place(Under(ConfigHome(home), "autostart"), home);
+    case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, home(), "Desktop");
+    case CSIDL_PERSONAL: return UserDirectory(kDocuments, home(), "Documents");
+    case CSIDL_MYMUSIC: return UserDirectory(kMusic, home(), "Music");
+    case CSIDL_MYVIDEO: return UserDirectory(kVideos, home(), "Videos");
+    case CSIDL_MYPICTURES: return UserDirectory(kPictures, home(), "Pictures");
+    case CSIDL_TEMPLATES: return UserDirectory(kTemplates, home(), "Templates");
+    case CSIDL_APPDATA: return Place(ConfigHome(home()), home());
+    case CSIDL_LOCAL_APPDATA: return Place(DataHome(home()), home());
+    case CSIDL_INTERNET_CACHE: return Place(CacheHome(home()), home());
+    case CSIDL_PROFILE: return Place(home(), home());
+    case CSIDL_FONTS: return Place(Under(DataHome(home()), "fonts"), home());
+    case CSIDL_PROGRAMS: return Place(Under(DataHome(home()), "applications"), home());
+    case CSIDL_STARTUP: return Place(Under(ConfigHome(home()), "autostart"), home());
     default: return MachineWideOrNoPlace(folder);
     }
 }
