@@ -154,17 +154,23 @@ cat "$work/appstream.txt"
 # quillane does. /etc/quillane is the package's in a private mount
 # namespace, where /etc and /usr/share are throw-away.
 mkdir "$work/home" "$work/system-dirs"
-for program in quillane quillane-gtk; do
-    echo "== $program, through /usr/bin/$program, through a pipe and without a display"
-    code=0
-    out=$("$source/scripts/private-system-dirs.sh" --always "$work/system-dirs" sh -c '
+skipped="skipped: no private mount namespace here in which /etc/quillane can be the package's"
+# Runs COMMAND there, in the test's home, without a display; exit status 77
+# where no such namespace can be had.
+in_package_system() { # COMMAND...
+    "$source/scripts/private-system-dirs.sh" --always "$work/system-dirs" sh -c '
         mkdir -p /etc/quillane && cp "$1/etc/quillane/Quillane.ini" /etc/quillane/ || exit 77
         shift
         exec "$@"' sh "$work/root" \
         env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
-        HOME="$work/home" "$work/root/usr/bin/$program" 2>"$work/stderr") || code=$?
+        HOME="$work/home" "$@"
+}
+for program in quillane quillane-gtk; do
+    echo "== $program, through /usr/bin/$program, through a pipe and without a display"
+    code=0
+    out=$(in_package_system "$work/root/usr/bin/$program" 2>"$work/stderr") || code=$?
     if [ "$code" -eq 77 ]; then
-        echo "skipped: no private mount namespace here in which /etc/quillane can be the package's"
+        echo "$skipped"
         continue
     fi
     [ "$code" -eq 0 ] || fail "$program: exit code $code"
@@ -180,15 +186,10 @@ echo "== quillane on a terminal: the dialog, from the package's module"
 # A terminal of script(1)'s own at both ends; Enter, a second in, ends the
 # dialog.
 code=0
-"$source/scripts/private-system-dirs.sh" --always "$work/system-dirs" sh -c '
-    mkdir -p /etc/quillane && cp "$1/etc/quillane/Quillane.ini" /etc/quillane/ || exit 77
-    shift
-    exec "$@"' sh "$work/root" \
-    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
-    HOME="$work/home" TERM=xterm sh -c '(sleep 1; printf "\r") | timeout 20 script -qec "$1" /dev/null' \
+in_package_system TERM=xterm sh -c '(sleep 1; printf "\r") | timeout 20 script -qec "$1" /dev/null' \
     sh "$work/root/usr/bin/quillane" >"$work/terminal.txt" 2>&1 || code=$?
 if [ "$code" -eq 77 ]; then
-    echo "skipped: no private mount namespace here in which /etc/quillane can be the package's"
+    echo "$skipped"
 else
     [ "$code" -eq 0 ] || fail "quillane on a terminal: exit code $code"
     grep -q "Quillane Viewer" "$work/terminal.txt" || { cat -v "$work/terminal.txt"; fail "quillane drew no dialog"; }
