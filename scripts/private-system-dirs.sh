@@ -9,7 +9,9 @@
 # An ordinary user can't create those folders, so the command runs as it is,
 # unless --always asks for the namespace anyway (an unprivileged user
 # namespace then). --empty also lays an empty tmpfs over /usr/share and
-# /etc/xdg, so that the command finds those folders missing.
+# /etc/xdg, so that the command finds those folders missing. --root-home DIR
+# gives root the home DIR in the namespace's password database (root makes
+# folders only in its own home), in a namespace of its own in any case.
 #
 # Whether the command is already inside such a namespace is read from the
 # mounts this process sees (/proc/self/mountinfo), never from anything the
@@ -17,7 +19,7 @@
 # in a further namespace that empties the folders.
 #
 # Exit status 77, with a message: no private mount namespace could be made.
-# Usage: private-system-dirs.sh [--always] [--empty] SCRATCH COMMAND...
+# Usage: private-system-dirs.sh [--always] [--empty] [--root-home DIR] SCRATCH COMMAND...
 #        private-system-dirs.sh --check   (0: this process is inside one)
 set -euo pipefail
 
@@ -40,23 +42,26 @@ is_inside() {
     done
 }
 
-always="" empty=""
+always="" empty="" root_home=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --check) is_inside; exit ;;
     --always) always=1; shift ;;
     --empty) empty=1; shift ;;
+    --root-home) [ $# -ge 2 ] && [[ $2 == /* ]] || { echo "$0: --root-home takes an absolute path" >&2; exit 2; }
+        root_home=$2; shift 2 ;;
     *) break ;;
     esac
 done
-[ $# -ge 2 ] || { echo "usage: $0 [--always] [--empty] SCRATCH COMMAND..." >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 [--always] [--empty] [--root-home DIR] SCRATCH COMMAND..." >&2; exit 2; }
 scratch=$1
 shift
 
 overlays=1
 if is_inside; then
-    # Already inside: only --empty has something left to do.
-    [ -n "$empty" ] && [ "$(top_mount /usr/share)" != "tmpfs quillane-empty" ] || exec "$@"
+    # Already inside: only --empty and --root-home have something left to do.
+    [ -n "$root_home" ] || { [ -n "$empty" ] && [ "$(top_mount /usr/share)" != "tmpfs quillane-empty" ]; } \
+        || exec "$@"
     overlays=""
 elif [ "$(id -u)" -ne 0 ] && [ -z "$always" ]; then
     exec "$@"
@@ -66,10 +71,12 @@ fi
 # it before the command runs.
 inside='
 set -euo pipefail
-scratch=$1 empty=$2 overlays=$3
-shift 3
-if [ -n "$overlays" ]; then
+scratch=$1 empty=$2 overlays=$3 root_home=$4
+shift 4
+if [ -n "$overlays" ] || [ -n "$root_home" ]; then
     mount -t tmpfs -o mode=0700 quillane-scratch "$scratch"
+fi
+if [ -n "$overlays" ]; then
     for dir in /usr/share /etc; do
         name=${dir//\//_}
         mkdir "$scratch/$name" "$scratch/$name.work"
@@ -81,6 +88,12 @@ if [ -n "$empty" ]; then
     mkdir -p /etc/xdg
     mount -t tmpfs -o mode=0755 quillane-empty /usr/share
     mount -t tmpfs -o mode=0755 quillane-empty /etc/xdg
+fi
+if [ -n "$root_home" ]; then
+    ROOT_HOME=$root_home awk -F: -v OFS=: '\''$1 == "root" { $6 = ENVIRON["ROOT_HOME"] } { print }'\'' \
+        /etc/passwd >"$scratch/passwd"
+    chmod 0644 "$scratch/passwd"
+    mount --bind "$scratch/passwd" /etc/passwd
 fi
 # A command started inside /usr/share or /etc would still be in the folder
 # beneath the new mounts: enter it again by name.
@@ -105,6 +118,6 @@ if ! reason=$(unshare "${map_root[@]}" --mount --propagation private true 2>&1);
     exit 77
 fi
 status=0
-unshare "${map_root[@]}" --mount --propagation private bash -c "$inside" bash "$scratch" "$empty" "$overlays" "$@" \
+unshare "${map_root[@]}" --mount --propagation private bash -c "$inside" bash "$scratch" "$empty" "$overlays" "$root_home" "$@" \
     || status=$?
 exit "$status"

@@ -11,5 +11,7 @@ std::string InPrivateSystemDirs(const TempDir& folder, const std::string& comman
     std::error_code error;
     std::filesystem::create_directory(scratch, error);
     return ShellQuoted(QUILLANE_SOURCE_DIR "/scripts/private-system-dirs.sh") + (options.Always ? " --always" : "")
-           + (options.Empty ? " --empty" : "") + " " + ShellQuoted(scratch) + " sh -c " + ShellQuoted(command);
+           + (options.Empty ? " --empty" : "")
+           + (options.RootHome.empty() ? std::string() : " --root-home " + ShellQuoted(options.RootHome)) + " "
+           + ShellQuoted(scratch) + " sh -c " + ShellQuoted(command);
 }

@@ -13,6 +13,7 @@ constexpr int kNoPrivateNamespace = 77;
 struct SystemDirsOptions {
     bool Always = false; // a namespace even where not root (a user namespace)
     bool Empty = false;  // /usr/share and /etc/xdg start empty
+    std::string RootHome; // root's home in the namespace, where not empty
 };
 
 // `command` as a shell command line that runs it so; `folder` lends an

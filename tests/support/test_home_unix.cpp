@@ -1,11 +1,16 @@
 // A test home on Linux: HOME and the XDG variables in a temporary folder.
+//
+// Where the test runs as root, root's home is the test's too (RootsHome):
+// root makes folders only in its own home.
 #include "support/test_home.h"
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "support/roots_home.h"
 #include "support/temp_dir.h"
 #include "win32_api.h"
 
@@ -15,6 +20,7 @@ const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "X
 
 struct TestHome::State {
     TempDir Root;
+    std::unique_ptr<RootsHome> RootHome;
     std::vector<std::pair<std::string, std::string>> Saved; // name, value
     std::vector<std::string> Unset;
 };
@@ -30,6 +36,7 @@ TestHome::TestHome()
         unsetenv(name);
     }
     setenv("HOME", Data->Root.GetPath().c_str(), 1);
+    Data->RootHome.reset(new RootsHome(Data->Root.GetPath()));
 }
 
 TestHome::~TestHome()

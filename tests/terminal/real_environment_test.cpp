@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/private_system_dirs.h"
+#include "support/roots_home.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -36,43 +37,44 @@ protected:
     }
 
     TempDir Folder;
+    // Where the test runs as root, root's home is the test's.
+    RootsHome RootHome{Folder.PathOf("home")};
 };
 
-// The machine's folders are for every user: 0755 less the umask, where the
-// user's own are 0700. They are made in a private mount namespace where
-// /usr/share and /etc/xdg start empty, so nothing reaches the machine.
+// The machine's folders belong to the packages that put files there, and
+// are made by no one, root included; the user's own are made 0700 whatever
+// the umask. In a private mount namespace where /usr/share and /etc/xdg start
+// empty, so that a fault reaches nothing of the machine's.
 struct ModeCase {
     const char* Name;
     const char* Umask;
-    const char* MachineWide; // the mode of each machine-wide folder
 };
 
 void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.Name; }
 
 class MachineWideFolders : public RealEnvironment, public testing::WithParamInterface<ModeCase> {};
 
-TEST_P(MachineWideFolders, AreMadeForEveryUserToReadAndTheUsersOwnForTheUser)
+TEST_P(MachineWideFolders, AreMadeByNoOneAndTheUsersOwnForTheUserAlone)
 {
     Install("[Quillane]\nCommonTemplates=45\nCommonPrograms=23\nCommonStartup=24\nCommonAppData=35\nFonts=20\n");
-    const std::string command =
-        InPrivateSystemDirs(Folder, std::string("umask ") + GetParam().Umask + " && " + Quillane()
-                                        + " && stat -c %a /usr/share/templates /usr/share/applications /etc/xdg/autostart "
-                                        + ShellQuoted(Home() + "/.local/share/fonts"),
-                            SystemDirsOptions{true, true});
+    const std::string command = InPrivateSystemDirs(Folder,
+        std::string("umask ") + GetParam().Umask + " && " + Quillane()
+            + " && ls -d /usr/share/templates /usr/share/applications /etc/xdg/autostart 2>/dev/null; stat -c %a "
+            + ShellQuoted(Home() + "/.local/share/fonts"),
+        SystemDirsOptions{true, true, Home()});
     const ProgramRun run = RunCommand(command);
     if (run.ExitCode == kNoPrivateNamespace)
-        GTEST_SKIP() << "no private mount namespace here, not even a user namespace: the machine-wide folders can't "
-                        "be made without making them for real";
-    const std::string mode = GetParam().MachineWide;
-    EXPECT_EQ(run.Output, "CommonTemplates\t/usr/share/templates\nCommonPrograms\t/usr/share/applications\n"
-                          "CommonStartup\t/etc/xdg/autostart\nCommonAppData\t/usr/share\nFonts\t"
-                              + Home() + "/.local/share/fonts\n" + mode + "\n" + mode + "\n" + mode + "\n700\n");
+        GTEST_SKIP() << "no private mount namespace here, not even a user namespace, in which /usr/share and /etc "
+                        "can be the test's";
+    EXPECT_EQ(run.Output, "CommonTemplates\tPermission denied\nCommonPrograms\tPermission denied\n"
+                          "CommonStartup\tPermission denied\nCommonAppData\t/usr/share\nFonts\t"
+                              + Home() + "/.local/share/fonts\n700\n");
     EXPECT_EQ(run.ExitCode, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Umasks, MachineWideFolders,
-    testing::Values(ModeCase{"Usual", "022", "755"}, ModeCase{"GroupOnly", "027", "750"},
-                    ModeCase{"Private", "077", "700"}),
+    testing::Values(ModeCase{"Usual", "022"}, ModeCase{"GroupOnly", "027"}, ModeCase{"Private", "077"},
+                    ModeCase{"None", "000"}),
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.Name); });
 
 // Enough lines to fill any pipe several times over: each is a key and the

@@ -21,6 +21,13 @@ public:
         Fd = fd;
     }
     int Get() const { return Fd; }
+    // Gives the one held away, holding none.
+    int Release()
+    {
+        const int fd = Fd;
+        Fd = -1;
+        return fd;
+    }
 
 private:
     int Fd;

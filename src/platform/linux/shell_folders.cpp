@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "root_owned_path.h"
+#include "trusted_path.h"
 #include "win32_api.h"
 #include "xdg_folders.h"
 
@@ -19,29 +19,13 @@ namespace {
 
 // A user's own folders: "If, when attempting to write a file, the destination
 // directory is non-existent an attempt should be made to create it with
-// permission 0700." The machine-wide ones are for every user to read, as the
-// system's own directories are: 0755, less the umask as always.
+// permission 0700."
 const mode_t kUserFolderMode = 0700;
-const mode_t kMachineWideFolderMode = 0755;
 
 bool IsDirectory(const std::string& path)
 {
     struct stat status;
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Creates `path` and its missing parents; the error is an errno value.
-int CreateFolder(const std::string& path, mode_t mode)
-{
-
-    for (std::string::size_type slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string prefix = path.substr(0, slash);
-        if (mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST)
-            return errno;
-        if (slash == std::string::npos)
-            break;
-    }
-    return IsDirectory(path) ? 0 : ENOTDIR;
 }
 
 // Windows refuses a name holding a control character as invalid; here a
@@ -54,13 +38,15 @@ bool HoldsControlCharacter(const std::string& path)
     return false;
 }
 
-int CreateUserFolder(const std::string& path)
+// A folder is made only in the user's own home: anywhere else it belongs to
+// someone else (the machine-wide ones to the packages that put files there,
+// /usr being read-only to a running program), and as root a variable could
+// name any place of the machine.
+int CreateFolder(const FolderPlace& place)
 {
-    // Root must not create folders where another user decides what the path
-    // means; the machine-wide folders are root's own and made as before.
-    if (IsRunningAsRoot())
-        return CreateDirectoryThroughRootOwned(path, kUserFolderMode);
-    return CreateFolder(path, kUserFolderMode);
+    if (place.MachineWide)
+        return EACCES;
+    return CreateDirectoryInside(HomeForNewFolders(place.Home), place.Path, kUserFolderMode);
 }
 
 HRESULT Fail(int error)
@@ -91,8 +77,7 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
         // the user would find a home they never had.
         if ((folder & CSIDL_FLAG_CREATE) == 0 || (!place.Home.empty() && !IsDirectory(place.Home)))
             return Fail(ENOENT);
-        const int error = place.MachineWide ? CreateFolder(place.Path, kMachineWideFolderMode)
-                                            : CreateUserFolder(place.Path);
+        const int error = CreateFolder(place);
         if (error != 0)
             return Fail(error);
     }

@@ -1,7 +1,9 @@
-// Walking a path one directory at a time, through root's directories only.
-#include "root_owned_path.h"
+// Walking a path one directory at a time, and making folders only inside
+// a home.
+#include "trusted_path.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,11 +12,14 @@
 #include <deque>
 
 #include "file_descriptor.h"
+#include "write_access/write_access.h"
 
 namespace {
 
 // As path resolution does: past this many links the path is a loop.
 const int kMostLinks = 40;
+// No directory tree is deeper than a path can be long.
+const int kDeepestTree = PATH_MAX / 2;
 
 const int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -36,16 +41,52 @@ void AppendComponents(const std::string& path, std::deque<std::string>& into, bo
         into.insert(into.end(), components.begin(), components.end());
 }
 
-bool IsRootOwned(int fd)
+// Whether root alone can change what the directory open on `fd` holds:
+// someone who owns it, or may write in it, can replace what is in it
+// between any two steps, and nothing below it could be trusted.
+bool IsRootsAlone(int fd)
 {
     struct stat status;
-    return fstat(fd, &status) == 0 && status.st_uid == 0;
+    return fstat(fd, &status) == 0 && status.st_uid == 0 && OthersWhoMayReplaceEntries(status).empty();
 }
 
-// The walk itself. With `create`, missing directories are made with `mode`;
-// without, a missing one is ENOENT. Stops before the last component when
-// `stopBeforeLast`, leaving its name in `last`. Returns 0 or an errno value.
-int Walk(const std::string& path, bool create, mode_t mode, bool stopBeforeLast, FileDescriptor& at, std::string& last)
+bool IsSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the directory open on `fd` is `home` or lies below it, by going
+// up through ".." from where it really is until "/".
+bool IsInside(int fd, const struct stat& home)
+{
+    FileDescriptor current(dup(fd));
+    for (int depth = 0; current.Get() >= 0 && depth < kDeepestTree; ++depth) {
+        struct stat here;
+        if (fstat(current.Get(), &here) != 0)
+            return false;
+        if (IsSameFile(here, home))
+            return true;
+        FileDescriptor up(openat(current.Get(), "..", kDirectoryFlags));
+        struct stat above;
+        if (up.Get() < 0 || fstat(up.Get(), &above) != 0 || IsSameFile(above, here))
+            return false;
+        current.Reset(up.Release());
+    }
+    return false;
+}
+
+struct WalkRules {
+    bool RootsAlone = false;             // every step through root's own
+    const struct stat* Home = nullptr;   // with `Create`: where making may start
+    bool Create = false;
+    mode_t Mode = 0;
+};
+
+// The walk itself. With `Create`, missing directories are made with `Mode`
+// once the walk stands inside `Home`; without, a missing one is ENOENT.
+// Stops before the last component when `stopBeforeLast`, leaving its name in
+// `last`. Returns 0 or an errno value.
+int Walk(const std::string& path, const WalkRules& rules, bool stopBeforeLast, FileDescriptor& at, std::string& last)
 {
     std::deque<std::string> pending;
     AppendComponents(path, pending, false);
@@ -59,16 +100,19 @@ int Walk(const std::string& path, bool create, mode_t mode, bool stopBeforeLast,
     if (at.Get() < 0)
         return errno;
     int links = 0;
+    bool inside = false;
     while (!pending.empty()) {
         const std::string name = pending.front();
         pending.pop_front();
-        // Someone who owns the directory can replace what is in it between
-        // any two steps: nothing below it can be trusted.
-        if (!IsRootOwned(at.Get()))
+        if (rules.RootsAlone && !IsRootsAlone(at.Get()))
             return EACCES;
         int next = openat(at.Get(), name.c_str(), kDirectoryFlags);
-        if (next < 0 && errno == ENOENT && create) {
-            if (mkdirat(at.Get(), name.c_str(), mode) != 0 && errno != EEXIST)
+        if (next < 0 && errno == ENOENT && rules.Create) {
+            // What is made here is made where the walk really stands.
+            if (!inside && (rules.Home == nullptr || !IsInside(at.Get(), *rules.Home)))
+                return EACCES;
+            inside = true;
+            if (mkdirat(at.Get(), name.c_str(), rules.Mode) != 0 && errno != EEXIST)
                 return errno;
             next = openat(at.Get(), name.c_str(), kDirectoryFlags);
         }
@@ -84,7 +128,7 @@ int Walk(const std::string& path, bool create, mode_t mode, bool stopBeforeLast,
             return errno;
         if (!S_ISLNK(status.st_mode))
             return ENOTDIR;
-        if (status.st_uid != 0)
+        if (rules.RootsAlone && status.st_uid != 0)
             return EACCES;
         if (++links > kMostLinks)
             return ELOOP;
@@ -112,21 +156,41 @@ bool IsRunningAsRoot()
     return geteuid() == 0;
 }
 
-int CreateDirectoryThroughRootOwned(const std::string& path, mode_t mode)
+std::string HomeForNewFolders(const std::string& userHome)
 {
+    if (!IsRunningAsRoot())
+        return userHome;
+    // Looked up only when a folder is to be made, which is rare.
+    const passwd* const root = getpwuid(0);
+    return root != nullptr && root->pw_dir != nullptr && root->pw_dir[0] == '/' ? std::string(root->pw_dir)
+                                                                                 : std::string();
+}
+
+int CreateDirectoryInside(const std::string& home, const std::string& path, mode_t mode)
+{
+    struct stat homeStatus;
+    if (home.empty() || stat(home.c_str(), &homeStatus) != 0 || !S_ISDIR(homeStatus.st_mode))
+        return EACCES;
+    WalkRules rules;
+    rules.RootsAlone = IsRunningAsRoot();
+    rules.Home = &homeStatus;
+    rules.Create = true;
+    rules.Mode = mode;
     FileDescriptor at;
     std::string unused;
-    return Walk(path, true, mode, false, at, unused);
+    return Walk(path, rules, false, at, unused);
 }
 
 int OpenFileThroughRootOwned(const std::string& path)
 {
+    WalkRules rules;
+    rules.RootsAlone = true;
     std::string current = path;
     for (int links = 0;; ++links) {
         FileDescriptor at;
         std::string name;
-        int error = Walk(current, false, 0, true, at, name);
-        if (error == 0 && !IsRootOwned(at.Get()))
+        int error = Walk(current, rules, true, at, name);
+        if (error == 0 && !IsRootsAlone(at.Get()))
             error = EACCES;
         struct stat status;
         if (error == 0 && fstatat(at.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
@@ -146,9 +210,12 @@ int OpenFileThroughRootOwned(const std::string& path)
             continue;
         }
         // Only a regular file is opened: opening a device or a FIFO can do
-        // something by itself.
+        // something by itself. One that someone else may write is theirs
+        // to fill.
         if (error == 0 && !S_ISREG(status.st_mode))
             error = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+        if (error == 0 && !OthersWhoMayWrite(status).empty())
+            error = EACCES;
         if (error != 0) {
             errno = error;
             return -1;
@@ -157,7 +224,7 @@ int OpenFileThroughRootOwned(const std::string& path)
         if (fd < 0)
             return -1;
         struct stat opened;
-        if (fstat(fd, &opened) != 0 || opened.st_ino != status.st_ino || opened.st_dev != status.st_dev) {
+        if (fstat(fd, &opened) != 0 || !IsSameFile(opened, status)) {
             close(fd);
             errno = EACCES;
             return -1;

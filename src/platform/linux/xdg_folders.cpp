@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "regular_file.h"
-#include "root_owned_path.h"
+#include "trusted_path.h"
 #include "win32_api.h"
 
 namespace {
@@ -245,17 +245,13 @@ std::string BelowHome(const std::string& home, const std::string& rest)
     return home + rest;
 }
 
-// Every place but the machine-wide ones hangs off the home directory; without
-// one there is no place at all.
+// Every place but the machine-wide ones belongs to the user whose home it
+// is; without a home there is no place at all.
 FolderPlace Place(std::string path, const std::string& home)
 {
     if (path.empty())
         return {std::move(path), ENOENT, false, std::string()};
-    const bool inHome = !home.empty()
-                        && (home == "/" || path == home
-                            || (path.size() > home.size() && path.compare(0, home.size(), home) == 0
-                                && path[home.size()] == '/'));
-    return {std::move(path), 0, false, inHome ? home : std::string()};
+    return {std::move(path), 0, false, home};
 }
 
 FolderPlace UserDirectory(UserDir index, const std::string& home, const char* defaultName)

@@ -10,8 +10,8 @@ struct FolderPlace {
                       // undefined, ENOTSUP for a folder with no place here,
                       // or why user-dirs.dirs couldn't be read
     bool MachineWide; // shared by every user, not one of the user's own
-    std::string Home; // the home Path lies in, if it does: a folder is made
-                      // there only while the home itself exists
+    std::string Home; // the home of the user the folder belongs to: a folder
+                      // is made only inside it, and only while it exists
 };
 
 // `folder` is the number's low byte, the flags already taken off.

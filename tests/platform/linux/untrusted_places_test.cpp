@@ -77,8 +77,8 @@ TEST_F(AsRoot, ShowsTheFoldersThatAreThereInAHomeSomeoneElseOwns)
 
 TEST_F(AsRoot, FollowsNoLinkSomeoneElseMadeButRootsOwn)
 {
-    // ~/.local a link of another user's to a directory of root's.
-    const std::string target = Root.PathOf("etc");
+    // ~/.local a link of another user's to a directory of root's in the home.
+    const std::string target = Home() + "/elsewhere";
     std::filesystem::create_directory(target);
     const std::string local = Home() + "/.local";
     std::filesystem::create_directory_symlink(target, local);
@@ -94,20 +94,20 @@ TEST_F(AsRoot, FollowsNoLinkSomeoneElseMadeButRootsOwn)
 
 TEST_F(AsRoot, ReadsNoUserDirsFileSomeoneElseCouldHaveWritten)
 {
-    // Written by another user, it could send root anywhere: /etc/nologin.
-    const std::string nologin = Root.PathOf("etc/nologin");
+    // Written by another user, it could send root anywhere in root's home.
     std::filesystem::create_directories(Home() + "/.config");
-    const std::string file = Root.WriteFile(Home() + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + nologin + "\"\n");
+    const std::string file = Root.WriteFile(Home() + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Planted\"\n");
     ASSERT_EQ(chown(file.c_str(), kOtherUser, kOtherUser), 0);
     for (const int folder : kUserDirsFolders)
         EXPECT_EQ(ResolveFolderPath(folder), "Permission denied") << "folder " << folder;
-    EXPECT_FALSE(PathExists(Root.PathOf("etc")));
+    EXPECT_FALSE(PathExists(Home() + "/Planted"));
 
     // A file of root's own, in root's own directories, is read.
-    std::filesystem::create_directory(Root.PathOf("conf"));
-    Root.WriteFile("conf/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + nologin + "\"\n");
-    setenv("XDG_CONFIG_HOME", Root.PathOf("conf").c_str(), 1);
-    EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), nologin);
+    const std::string config = Home() + "/conf";
+    std::filesystem::create_directory(config);
+    Root.WriteFile(config + "/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Planted\"\n");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), Home() + "/Planted");
 }
 
 TEST_F(AsRoot, ReadsNoUserDirsFileInADirectorySomeoneElseOwns)
@@ -119,6 +119,119 @@ TEST_F(AsRoot, ReadsNoUserDirsFileInADirectorySomeoneElseOwns)
     EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), "Permission denied");
     EXPECT_FALSE(PathExists(Home() + "/Desk"));
 }
+
+// Under sudo -E or su -p, HOME and the XDG variables are the invoking
+// user's: root makes a folder only in its own home (the test's, as the
+// password database gives it here), judged on where the path leads.
+struct OutsideCase {
+    const char* Name;
+    const char* Variable;
+    const char* Value;  // "~" stands for root's home, "@" for the test's root
+    int Folder;
+    const char* Exists; // made (root's) before the lookup, or nullptr
+    const char* Link;   // "name>target": a link of root's, or nullptr
+    const char* Shown;  // the line's text: a path, or the error
+    const char* Made;   // what must exist afterwards, or nullptr
+    const char* NotMade;
+};
+
+void PrintTo(const OutsideCase& c, std::ostream* out) { *out << c.Name; }
+
+class AsRootOutsideItsHome : public AsRoot, public testing::WithParamInterface<OutsideCase> {
+protected:
+    std::string Expand(std::string text) const
+    {
+        for (std::string::size_type at; (at = text.find_first_of("~@")) != std::string::npos;)
+            text.replace(at, 1, text[at] == '~' ? Home() : Root.GetPath());
+        return text;
+    }
+};
+
+TEST_P(AsRootOutsideItsHome, CreatesNothingThereButShowsWhatIsThere)
+{
+    const OutsideCase& c = GetParam();
+    if (c.Exists != nullptr)
+        std::filesystem::create_directories(Expand(c.Exists));
+    if (c.Link != nullptr) {
+        const std::string link = c.Link;
+        const std::string::size_type arrow = link.find('>');
+        std::filesystem::create_directory_symlink(Expand(link.substr(arrow + 1)), Expand(link.substr(0, arrow)));
+    }
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(Root.GetPath());
+    setenv(c.Variable, Expand(c.Value).c_str(), 1);
+    const std::string shown = ResolveFolderPath(c.Folder);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(shown, Expand(c.Shown));
+    if (c.Made != nullptr) {
+        EXPECT_TRUE(IsDirectoryPath(Expand(c.Made)));
+    }
+    EXPECT_FALSE(PathExists(Expand(c.NotMade)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, AsRootOutsideItsHome,
+    testing::Values(
+        OutsideCase{"CacheHomeAtAnEtcFile", "XDG_CACHE_HOME", "@/etc/nologin", CSIDL_INTERNET_CACHE, "@/etc", nullptr,
+                    "Permission denied", nullptr, "@/etc/nologin"},
+        OutsideCase{"ConfigHomeAtCronD", "XDG_CONFIG_HOME", "@/etc/cron.d", CSIDL_STARTUP, "@/etc/cron.d", nullptr,
+                    "Permission denied", nullptr, "@/etc/cron.d/autostart"},
+        OutsideCase{"DataHomeAtSudoersD", "XDG_DATA_HOME", "@/etc/sudoers.d", CSIDL_FONTS, "@/etc/sudoers.d", nullptr,
+                    "Permission denied", nullptr, "@/etc/sudoers.d/fonts"},
+        OutsideCase{"AnotherUsersHome", "HOME", "@/alice", CSIDL_DESKTOP, "@/alice", nullptr, "Permission denied",
+                    nullptr, "@/alice/Desktop"},
+        OutsideCase{"SpelledInsideLeadingOut", "XDG_CACHE_HOME", "~/out/cache", CSIDL_INTERNET_CACHE, nullptr,
+                    "~/out>@", "Permission denied", nullptr, "@/cache"},
+        OutsideCase{"ThroughTheWorkingDirectory", "XDG_CONFIG_HOME", "/proc/self/cwd/x", CSIDL_STARTUP, nullptr,
+                    nullptr, "Permission denied", nullptr, "@/x"},
+        OutsideCase{"SpelledOutsideLeadingIn", "XDG_CACHE_HOME", "@/in", CSIDL_INTERNET_CACHE, nullptr, "@/in>~/real",
+                    "@/in", "~/real", "@/nothing"},
+        OutsideCase{"ThereAlreadyIsShown", "XDG_CACHE_HOME", "@/etc/cache", CSIDL_INTERNET_CACHE, "@/etc/cache",
+                    nullptr, "@/etc/cache", "@/etc/cache", "@/nothing"}),
+    [](const testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.Name); });
+
+// A file read as root, and every directory on its way, is writable by no one
+// but root: a group write bit passes only for root's own private group, a
+// sticky directory only for an entry of root's.
+struct WritableCase {
+    const char* Name;
+    const char* Path; // below the home: "" is the home, ".config", the file
+    mode_t Mode;
+    gid_t Group;
+    bool Read;
+};
+
+void PrintTo(const WritableCase& c, std::ostream* out) { *out << c.Name; }
+
+class AsRootUserDirsWritable : public AsRoot, public testing::WithParamInterface<WritableCase> {};
+
+TEST_P(AsRootUserDirsWritable, IsReadOnlyWhereNoOneElseMayWrite)
+{
+    const WritableCase& c = GetParam();
+    std::filesystem::create_directories(Home() + "/.config");
+    Root.WriteFile(Home() + "/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Planted\"\n");
+    const std::string path = Home() + (*c.Path != '\0' ? "/" : "") + c.Path;
+    ASSERT_EQ(chown(path.c_str(), 0, c.Group), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.Mode), 0);
+    if (c.Read) {
+        EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), Home() + "/Planted");
+    } else {
+        for (const int folder : kUserDirsFolders)
+            EXPECT_EQ(ResolveFolderPath(folder), "Permission denied") << "folder " << folder;
+        EXPECT_FALSE(PathExists(Home() + "/Planted"));
+    }
+}
+
+// Group 50 is Debian's "staff", of which root is no private member.
+INSTANTIATE_TEST_SUITE_P(Modes, AsRootUserDirsWritable,
+    testing::Values(WritableCase{"FileOfRootsAlone", ".config/user-dirs.dirs", 0644, 0, true},
+                    WritableCase{"FileWritableByOthers", ".config/user-dirs.dirs", 0666, 0, false},
+                    WritableCase{"FileWritableByGroupStaff", ".config/user-dirs.dirs", 0664, 50, false},
+                    WritableCase{"FileWritableByRootsOwnGroup", ".config/user-dirs.dirs", 0664, 0, true},
+                    WritableCase{"DirectoryWritableByOthers", ".config", 0777, 0, false},
+                    WritableCase{"DirectoryWritableByGroupStaff", ".config", 02775, 50, false},
+                    WritableCase{"StickyDirectoryForRootsFile", ".config", 01777, 0, true},
+                    WritableCase{"HomeWritableByOthers", "", 0777, 0, false}),
+    [](const testing::TestParamInfo<WritableCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(AsRoot, MachineWideFoldersAreLookedUpAsBefore)
 {
@@ -169,8 +282,11 @@ TEST_F(UntrustedPlaces, AHomeThatIsntThereGetsNoFoldersButElsewhereStillDoes)
     EXPECT_EQ(ResolveFolderPath(CSIDL_PROFILE), "No such file or directory");
     EXPECT_FALSE(PathExists(home));
 
-    // A base directory outside the home doesn't hang on it.
+    // A base directory outside the home is still shown where it is, but
+    // made nowhere: no home, no folder of the user's.
     setenv("XDG_DATA_HOME", Root.PathOf("data").c_str(), 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), "No such file or directory");
+    std::filesystem::create_directories(Root.PathOf("data/fonts"));
     EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), Root.PathOf("data") + "/fonts");
 }
 

@@ -71,12 +71,23 @@ INSTANTIATE_TEST_SUITE_P(Defaults, XdgFolderDefault,
 
 TEST_F(XdgFolders, AbsoluteBaseVariablesMoveTheirFoldersRelativeOnesAreIgnored)
 {
-    setenv("XDG_DATA_HOME", Root.PathOf("data/").c_str(), 1);
+    setenv("XDG_DATA_HOME", (Home() + "/data/").c_str(), 1);
     setenv("XDG_CONFIG_HOME", "relative/config", 1);
     setenv("XDG_CACHE_HOME", "", 1);
-    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), Root.PathOf("data") + "/fonts");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_FONTS), Home() + "/data/fonts");
     EXPECT_EQ(ResolveFolderPath(CSIDL_APPDATA), Home() + "/.config");
     EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), Home() + "/.cache");
+}
+
+// No run makes a folder outside the user's own home: a base directory
+// elsewhere is shown once it exists, and made by no one.
+TEST_F(XdgFolders, AFolderOutsideTheHomeIsShownWhereItIsButNotMade)
+{
+    setenv("XDG_CACHE_HOME", Root.PathOf("cache").c_str(), 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), "Permission denied");
+    EXPECT_FALSE(PathExists(Root.PathOf("cache")));
+    std::filesystem::create_directory(Root.PathOf("cache"));
+    EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), Root.PathOf("cache"));
 }
 
 struct UserDirsCase {
@@ -92,8 +103,8 @@ class XdgUserDirs : public XdgFolders, public testing::WithParamInterface<UserDi
 TEST_P(XdgUserDirs, MoveTheDesktop)
 {
     std::string file = GetParam().File;
-    for (std::string::size_type at; (at = file.find('@')) != std::string::npos;)
-        file.replace(at, 1, Root.GetPath());
+    for (std::string::size_type at; (at = file.find_first_of("~@")) != std::string::npos;)
+        file.replace(at, 1, file[at] == '~' ? Home() : Root.GetPath());
     WriteUserDirs(file);
     std::string expected = GetParam().Desktop;
     if (expected[0] == '~')
@@ -108,7 +119,7 @@ TEST_P(XdgUserDirs, MoveTheDesktop)
 INSTANTIATE_TEST_SUITE_P(Files, XdgUserDirs,
     testing::Values(
         UserDirsCase{"BelowHome", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "~/Schreibtisch"},
-        UserDirsCase{"Absolute", "XDG_DESKTOP_DIR=\"@/elsewhere/desk\"\n", "@/elsewhere/desk"},
+        UserDirsCase{"Absolute", "XDG_DESKTOP_DIR=\"~/elsewhere/desk\"\n", "~/elsewhere/desk"},
         UserDirsCase{"TrailingSlashDropped", "XDG_DESKTOP_DIR=\"$HOME/Desk/\"\n", "~/Desk"},
         UserDirsCase{"HomeItself", "XDG_DESKTOP_DIR=\"$HOME/\"\n", "~"},
         UserDirsCase{"LastAssignmentWins", "XDG_DESKTOP_DIR=\"$HOME/one\"\nXDG_DESKTOP_DIR=\"$HOME/two\"\n", "~/two"},
