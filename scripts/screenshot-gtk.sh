@@ -2,8 +2,9 @@
 # Shows quillane-gtk on its shipped Quillane.ini, with a new user's home, in
 # a desktop of its own (scripts/with-desktop.sh: Xvfb and openbox), and
 # saves a PNG of its window, frame and all. It runs in a private mount
-# namespace (private-system-dirs.sh), where the machine-wide folders it
-# would create as root stay off the machine.
+# namespace (private-system-dirs.sh) where /usr/share and /etc are
+# throw-away, and where, run as root, root's home is the new user's, since
+# root makes folders only in its own home.
 # Usage: scripts/screenshot-gtk.sh [output.png]   (default docs/screenshot-gtk.png)
 # The pointer rests outside the window, so that no row shows as hovered.
 set -euo pipefail
@@ -18,13 +19,15 @@ if [ "${1:-}" != --inside ]; then
     mkdir "$scratch/system-dirs" "$scratch/program" "$scratch/user"
     cp build/linux/bin/quillane-gtk Quillane.ini "$scratch/program/"
     status=0
-    scripts/private-system-dirs.sh --always "$scratch/system-dirs" scripts/with-desktop.sh \
+    scripts/private-system-dirs.sh --always --root-home "$scratch/user/user" "$scratch/system-dirs" \
+        scripts/with-desktop.sh \
         "$0" --inside "$output" "$scratch" || status=$?
     exit "$status"
 fi
 output=$2 scratch=$3
 # A home that reads well in the picture: /home/user, the scratch folder laid
-# over /home in this private mount namespace alone.
+# over /home in this private mount namespace alone (the same directory as
+# root's home here).
 mkdir -p "$scratch/user/user"
 if mount --bind "$scratch/user" /home 2>/dev/null; then
     export HOME=/home/user

@@ -65,6 +65,10 @@ echo "== Linux"
 # about making it (one was seen to find its server's folder gone).
 scripts/wine-prepare.sh
 ctest --preset linux
+if [ "$(id -u)" -eq 0 ]; then
+    echo "== Linux, as an ordinary user with no home (nobody, HOME=/nonexistent)"
+    scripts/ctest-as-nobody.sh build/linux -j4 --output-on-failure
+fi
 
 echo "== Windows, under Wine on Xvfb"
 QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The window tests in a desktop of their own (scripts/with-desktop.sh), and
-# as root where the machine-wide folders that the shipped list creates are
+# as root where /usr/share and /etc, which the shipped list names, are
 # throw-away (scripts/private-system-dirs.sh).
 # Usage: run_window_tests.sh SOURCE GTK PLAIN PROBE INI [unittest arguments]
 set -euo pipefail
@@ -12,5 +12,5 @@ trap 'rm -rf "$scratch"' EXIT
 status=0
 "$source/scripts/private-system-dirs.sh" "$scratch" "$source/scripts/with-desktop.sh" \
     /usr/bin/python3 "$source/tests/desktop/window_test.py" "$@" || status=$?
-[ "$status" -ne 77 ] || echo "skipped: as root, and no private mount namespace for the machine-wide folders"
+[ "$status" -ne 77 ] || echo "skipped: as root, and no private mount namespace in which /usr/share and /etc are throw-away"
 exit "$status"

@@ -222,14 +222,15 @@ TEST(QuillaneUnderValgrind, TheShippedListIsCleanUnderMemcheck)
     folder.CopyIn(QUILLANE_DEFAULT_INI, "Quillane.ini");
     std::filesystem::create_directory(folder.PathOf("home"));
     const std::string log = folder.PathOf("valgrind.log");
-    // As root the shipped list would create the machine-wide folders.
+    // The shipped list names the machine-wide folders: as root, where a
+    // fault can't reach the machine's own.
     const std::string command = InPrivateSystemDirs(folder,
         "cd " + ShellQuoted(folder.GetPath()) + " && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="
             + ShellQuoted(folder.PathOf("home")) + " valgrind --quiet --error-exitcode=99 --leak-check=full "
             + "--errors-for-leak-kinds=definite,indirect --log-file=" + ShellQuoted(log) + " ./quillane > lines.txt");
     const int status = std::system(command.c_str());
     if (WIFEXITED(status) && WEXITSTATUS(status) == kNoPrivateNamespace)
-        GTEST_SKIP() << "run as root, and no private mount namespace for the machine-wide folders";
+        GTEST_SKIP() << "run as root, and no private mount namespace in which /usr/share and /etc are throw-away";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(log);
     EXPECT_EQ(ReadWholeFile(log), "");
     // One line per entry of the shipped file, 56 of them.

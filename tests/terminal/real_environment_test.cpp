@@ -56,6 +56,10 @@ class MachineWideFolders : public RealEnvironment, public testing::WithParamInte
 
 TEST_P(MachineWideFolders, AreMadeByNoOneAndTheUsersOwnForTheUserAlone)
 {
+    // In a user namespace an ordinary user is a root that owns nothing of
+    // the machine's, for whom nothing at all is made.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root could make the machine-wide folders: run the tests as root to hold that it doesn't";
     Install("[Quillane]\nCommonTemplates=45\nCommonPrograms=23\nCommonStartup=24\nCommonAppData=35\nFonts=20\n");
     const std::string command = InPrivateSystemDirs(Folder,
         std::string("umask ") + GetParam().Umask + " && " + Quillane()

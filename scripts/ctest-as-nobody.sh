@@ -1,0 +1,25 @@
+#!/bin/bash
+# Runs a build tree's tests again as an ordinary user with no home
+# (nobody, HOME=/nonexistent), as a Debian build machine and many
+# contributors run them: what needs root or a home must skip, saying so, or
+# work without. Run as root; the tree stays root's. The tests' lists are
+# made first, as root, and CTest's own log goes to a tmpfs of nobody's, in a
+# private mount namespace that ends with the run.
+# Usage: scripts/ctest-as-nobody.sh BUILD_DIR [ctest arguments]
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [ctest arguments]" >&2; exit 2; }
+build=$(realpath "$1")
+shift
+[ "$(id -u)" -eq 0 ] || { echo "$0: run as root (as any other user the suite runs as that user already)" >&2; exit 2; }
+ctest --test-dir "$build" -N >/dev/null
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillane-nobody-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+chmod 1777 "$scratch"
+mkdir -p "$build/Testing"
+unshare --mount --propagation private bash -c '
+    set -euo pipefail
+    build=$1 scratch=$2
+    shift 2
+    mount -t tmpfs -o uid=65534,gid=65534,mode=0755 quillane-testing "$build/Testing"
+    exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME=/nonexistent TMPDIR="$scratch" ctest --test-dir "$build" "$@"' bash "$build" "$scratch" "$@"
