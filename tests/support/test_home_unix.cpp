@@ -1,10 +1,13 @@
 // A test home on Linux: HOME and the XDG variables in a temporary folder.
 //
 // Where the test runs as root, root's home is the test's too (RootsHome):
-// root makes folders only in its own home.
+// root makes folders only in its own home. The working directory is the
+// home too, so that a relative path a test hands the code (which it should
+// pass over) can only ever lead into the test's own folder.
 #include "support/test_home.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <utility>
@@ -21,6 +24,7 @@ const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "X
 struct TestHome::State {
     TempDir Root;
     std::unique_ptr<RootsHome> RootHome;
+    std::filesystem::path WorkingDirectory;
     std::vector<std::pair<std::string, std::string>> Saved; // name, value
     std::vector<std::string> Unset;
 };
@@ -37,10 +41,14 @@ TestHome::TestHome()
     }
     setenv("HOME", Data->Root.GetPath().c_str(), 1);
     Data->RootHome.reset(new RootsHome(Data->Root.GetPath()));
+    Data->WorkingDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(Data->Root.GetPath());
 }
 
 TestHome::~TestHome()
 {
+    std::error_code error;
+    std::filesystem::current_path(Data->WorkingDirectory, error);
     for (const auto& [name, value] : Data->Saved)
         setenv(name.c_str(), value.c_str(), 1);
     for (const std::string& name : Data->Unset)
