@@ -160,10 +160,17 @@ std::string HomeForNewFolders(const std::string& userHome)
 {
     if (!IsRunningAsRoot())
         return userHome;
-    // Looked up only when a folder is to be made, which is rare.
+    // Looked up only when a folder is to be made, which is rare. A home
+    // that is "/" itself (some containers give root one) would be the whole
+    // machine: no home for new folders at all.
     const passwd* const root = getpwuid(0);
-    return root != nullptr && root->pw_dir != nullptr && root->pw_dir[0] == '/' ? std::string(root->pw_dir)
-                                                                                 : std::string();
+    if (root == nullptr || root->pw_dir == nullptr || root->pw_dir[0] != '/')
+        return std::string();
+    struct stat home;
+    struct stat top;
+    if (stat(root->pw_dir, &home) != 0 || stat("/", &top) != 0 || IsSameFile(home, top))
+        return std::string();
+    return root->pw_dir;
 }
 
 int CreateDirectoryInside(const std::string& home, const std::string& path, mode_t mode)

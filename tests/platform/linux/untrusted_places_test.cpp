@@ -11,6 +11,7 @@
 #include <string>
 
 #include "folders/folder_path.h"
+#include "support/roots_home.h"
 #include "support/temp_dir.h"
 #include "support/test_home.h"
 #include "win32_api.h"
@@ -232,6 +233,16 @@ INSTANTIATE_TEST_SUITE_P(Modes, AsRootUserDirsWritable,
                     WritableCase{"StickyDirectoryForRootsFile", ".config", 01777, 0, true},
                     WritableCase{"HomeWritableByOthers", "", 0777, 0, false}),
     [](const testing::TestParamInfo<WritableCase>& info) { return std::string(info.param.Name); });
+
+// Some containers give root "/" for a home: that is the whole machine, and
+// no place to make folders in.
+TEST_F(AsRoot, AHomeThatIsTheWholeMachineGetsNoFolders)
+{
+    const RootsHome slash("/");
+    setenv("XDG_CACHE_HOME", Root.PathOf("cache").c_str(), 1);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), "Permission denied");
+    EXPECT_FALSE(PathExists(Root.PathOf("cache")));
+}
 
 TEST_F(AsRoot, MachineWideFoldersAreLookedUpAsBefore)
 {
