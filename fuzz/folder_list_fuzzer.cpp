@@ -59,11 +59,11 @@ bool IsInPrivateSystemDirs()
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
-    // Random folder numbers reach the machine-wide folders, which root would
-    // create for real: only in a private mount namespace, then.
+    // Random folder numbers reach the machine-wide folders, and a fault
+    // could make them: as root, only in a private mount namespace.
     if (geteuid() == 0 && !IsInPrivateSystemDirs()) {
         std::fprintf(stderr, "folder_list_fuzzer: as root, run it through scripts/private-system-dirs.sh, so that "
-                             "the machine-wide folders it reaches stay off the machine\n");
+                             "nothing of the machine's /usr/share and /etc can be changed\n");
         std::exit(1);
     }
     // Quillane.ini is looked for beside the executable: each process runs
