@@ -4,7 +4,9 @@
 # contributors run them: what needs root or a home must skip, saying so, or
 # work without. Run as root; the tree stays root's. The tests' lists are
 # made first, as root, and CTest's own log goes to a tmpfs of nobody's, in a
-# private mount namespace that ends with the run.
+# private mount namespace that ends with the run. The tests that hold the
+# Linux layer against Windows under Wine skip here: Wine runs a prefix only
+# for its owner, and the build tree's prefixes are root's.
 # Usage: scripts/ctest-as-nobody.sh BUILD_DIR [ctest arguments]
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [ctest arguments]" >&2; exit 2; }
@@ -22,4 +24,5 @@ unshare --mount --propagation private bash -c '
     shift 2
     mount -t tmpfs -o uid=65534,gid=65534,mode=0755 quillane-testing "$build/Testing"
     exec setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env HOME=/nonexistent TMPDIR="$scratch" ctest --test-dir "$build" "$@"' bash "$build" "$scratch" "$@"
+        env -u QUILLANE_PROFILE_PROBE -u QUILLANE_WINDOWS_LIST_PROBE -u QUILLANE_WINDOWS_LANGUAGE_PROBE \
+        -u QUILLANE_WINE_RUN HOME=/nonexistent TMPDIR="$scratch" ctest --test-dir "$build" "$@"' bash "$build" "$scratch" "$@"
