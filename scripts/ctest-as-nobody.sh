@@ -14,7 +14,8 @@ build=$(realpath "$1")
 shift
 [ "$(id -u)" -eq 0 ] || { echo "$0: run as root (as any other user the suite runs as that user already)" >&2; exit 2; }
 ctest --test-dir "$build" -N >/dev/null
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillane-nobody-XXXXXX")
+# Short: some tests show paths of it on a terminal of 200 columns.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/nobody-XXXX")
 trap 'rm -rf "$scratch"' EXIT
 chmod 1777 "$scratch"
 mkdir -p "$build/Testing"
