@@ -155,10 +155,11 @@ cat "$work/appstream.txt"
 # namespace, where /etc and /usr/share are throw-away.
 mkdir "$work/home" "$work/system-dirs"
 skipped="skipped: no private mount namespace here in which /etc/quillane can be the package's"
-# Runs COMMAND there, in the test's home, without a display; exit status 77
-# where no such namespace can be had.
+# Runs COMMAND there, in the test's home (root's own there, as root makes
+# folders only in its own home), without a display; exit status 77 where no
+# such namespace can be had.
 in_package_system() { # COMMAND...
-    "$source/scripts/private-system-dirs.sh" --always "$work/system-dirs" sh -c '
+    "$source/scripts/private-system-dirs.sh" --always --root-home "$work/home" "$work/system-dirs" sh -c '
         mkdir -p /etc/quillane && cp "$1/etc/quillane/Quillane.ini" /etc/quillane/ || exit 77
         shift
         exec "$@"' sh "$work/root" \
