@@ -12,7 +12,7 @@
 #include <climits>
 #include <cstring>
 
-#include "curses_dialog/dialog_module.h"
+#include "terminal/dialog_module.h"
 
 namespace {
 

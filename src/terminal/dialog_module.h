@@ -1,9 +1,10 @@
-// The terminal dialog is a module of its own, modules/quillane-dialog.so in
-// the programs' folder, which they load only when both ends are a
-// terminal: ncurses,
-// and the time the loader takes to map and bind it, stay out of every run
-// through a pipe (docs/performance.md). This is all that the programs and
-// the module share: a C call, so that each may carry its own libstdc++.
+// The interface that the programs define for their terminal dialog, a
+// module of its own, modules/quillane-dialog.so in the programs' folder,
+// which they load only when both ends are a terminal: ncurses, and the time
+// the loader takes to map and bind it, stay out of every run through a pipe
+// (docs/performance.md). This is all that the programs and the module
+// share: a C call, so that each may carry its own libstdc++. The module
+// implements it (../curses_dialog); nothing here knows of the module.
 #pragma once
 
 #include <cstddef>
