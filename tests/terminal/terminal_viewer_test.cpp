@@ -2,12 +2,19 @@
 // folder of its own with a Quillane.ini and a home in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,14 +37,29 @@ class Tmux {
 public:
     Tmux(int columns, int rows, const std::string& command)
     {
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
         // The server's socket goes in a folder of the test's own, not the
         // machine's /tmp/tmux-UID, and goes with it.
         Started = std::system((Base() + " new-session -d -s viewer -x " + std::to_string(columns) + " -y "
                                + std::to_string(rows) + " " + ShellQuoted(command))
                                   .c_str())
                   == 0;
+        if (Started) {
+            PaneSession = std::atoi(Output(Base() + " display-message -p -t viewer '#{pane_pid}'").c_str());
+            Server = std::atoi(Output(Base() + " display-message -p '#{pid}'").c_str());
+        }
     }
-    ~Tmux() { std::system((Base() + " kill-server 2>/dev/null").c_str()); }
+    // Whatever the program did (a dialog that spins, a signal it ignores),
+    // nothing the test started outlives it: every process of the window's
+    // session, which its shell leads, ends by SIGKILL, then the server, and
+    // every process of the server's own session (tmux makes one) if any
+    // outlives kill-server.
+    ~Tmux()
+    {
+        KillOurOwn({PaneSession});
+        std::system((Base() + " kill-server 2>/dev/null").c_str());
+        KillOurOwn({PaneSession, Server});
+    }
 
     bool IsStarted() const { return Started; }
     std::string CaptureScreen() const { return Output(Base() + " capture-pane -p -t viewer"); }
@@ -90,8 +112,61 @@ private:
     {
         return "cd " + ShellQuoted(SocketFolder.GetPath()) + " && LC_ALL=C.UTF-8 tmux -u -f /dev/null -S ./tmux-socket";
     }
+    // Sends SIGKILL to every process of one of `sessions` that this test
+    // started, and waits for those that are its children. A process is the
+    // test's where its line of parents leads to the test: the test is the
+    // subreaper of all it starts, so that one left without a parent (the
+    // window's shell gone) becomes the test's child, not init's. A number
+    // that another process has taken since is no session of the test's.
+    static void KillOurOwn(std::initializer_list<pid_t> sessions)
+    {
+        struct Process {
+            pid_t Parent;
+            pid_t Session;
+        };
+        std::map<pid_t, Process> processes;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            // The fields after the command's ")" are the state, the
+            // parent, the process group and the session.
+            std::ifstream stat(entry.path() / "stat");
+            const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            const std::string::size_type end = line.rfind(')');
+            std::istringstream fields(end == std::string::npos ? std::string() : line.substr(end + 1));
+            std::string state;
+            long parent = 0, group = 0, session = 0;
+            if (fields >> state >> parent >> group >> session)
+                processes[static_cast<pid_t>(std::stol(name))] = {static_cast<pid_t>(parent), static_cast<pid_t>(session)};
+        }
+        const pid_t test = getpid();
+        const auto isOurs = [&](pid_t pid) {
+            for (int depth = 0; depth < 64; ++depth) {
+                const auto found = processes.find(pid);
+                if (found == processes.end() || found->second.Parent <= 1)
+                    return false;
+                if (found->second.Parent == test)
+                    return true;
+                pid = found->second.Parent;
+            }
+            return false;
+        };
+        for (const auto& [pid, process] : processes) {
+            const bool inOne = std::find(sessions.begin(), sessions.end(), process.Session) != sessions.end();
+            if (process.Session > 0 && inOne && isOurs(pid)) {
+                kill(pid, SIGKILL);
+                if (process.Parent == test)
+                    waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+
     TempDir SocketFolder;
     bool Started = false;
+    pid_t PaneSession = 0;
+    pid_t Server = 0;
 };
 
 std::vector<std::string> ScreenLines(const std::string& screen)
@@ -255,6 +330,46 @@ TEST_F(Quillane, ControlCStopsALoopOfRuns)
     EXPECT_EQ(ReadNote("ran.txt"), "") << "the loop went on after Ctrl+C";
     EXPECT_EQ(ReadNote("ended.txt"), "");
 }
+
+// A signal that the caller ignored when it started the program (a shell's
+// trap '' INT, nohup) is the caller's choice: it stays ignored, and the
+// dialog goes on until it is closed.
+struct IgnoredSignalCase {
+    const char* Name;
+    const char* Signal; // as trap names it
+    const char* Keys;   // typed, or
+    bool Sent;          // sent to the program with kill(1)
+};
+
+void PrintTo(const IgnoredSignalCase& c, std::ostream* out) { *out << c.Name; }
+
+class QuillaneIgnoredSignal : public Quillane, public testing::WithParamInterface<IgnoredSignalCase> {};
+
+TEST_P(QuillaneIgnoredSignal, StaysIgnoredAndTheDialogGoesOn)
+{
+    const std::string ini = "[Quillane]\n" + Entries(100);
+    const std::string program = Install(ini.c_str());
+    Tmux tmux(100, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && trap '' " + GetParam().Signal + " && "
+                           + ShellQuoted(program) + "; echo \"EXIT=$?\"; sleep 600");
+    ASSERT_TRUE(tmux.WaitForText("Entry1000")) << tmux.CaptureScreen();
+    if (GetParam().Sent)
+        std::system(("pkill -" + std::string(GetParam().Signal) + " -xf " + ShellQuoted(program)).c_str());
+    else
+        tmux.Keys(GetParam().Keys);
+    // Keys after the signal still move the list: the dialog went on.
+    tmux.Keys("Tab End");
+    EXPECT_TRUE(tmux.WaitForText("Entry1099")) << tmux.CaptureScreen();
+    EXPECT_EQ(tmux.CaptureScreen().find("EXIT="), std::string::npos) << tmux.CaptureScreen();
+    tmux.Keys("Escape");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0\n")) << tmux.CaptureScreen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuillaneIgnoredSignal,
+    testing::Values(IgnoredSignalCase{"ControlC", "INT", "C-c", false},
+                    IgnoredSignalCase{"ControlBackslash", "QUIT", "C-\\\\", false},
+                    IgnoredSignalCase{"Sigterm", "TERM", nullptr, true},
+                    IgnoredSignalCase{"Sighup", "HUP", nullptr, true}),
+    [](const testing::TestParamInfo<IgnoredSignalCase>& info) { return std::string(info.param.Name); });
 
 // The wheel scrolls the list three lines a notch, as a list box does, and
 // the terminal's own scrollback never sees it.
