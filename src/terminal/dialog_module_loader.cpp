@@ -1,6 +1,10 @@
-// The dialog's module is code: it is loaded only from the program's own
-// folder, only where the program's own user or root owns it and no one
-// else may write it, and through the very file that was checked.
+// The dialog's module is code that runs in the process, as root where root
+// runs the program: it is loaded only from the program's own folder, only
+// where it and every folder from it up to / are root's or the effective
+// user's and no one else may change them, only where it holds all that its
+// ELF headers ask the loader to map, and through the very file that was
+// checked. All of it is checked before dlopen, since a library's
+// constructors run inside it.
 #include "terminal/dialog_module_loader.h"
 
 #include <dlfcn.h>
@@ -11,10 +15,43 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "terminal/dialog_module.h"
+#include "terminal/module_image.h"
+#include "write_access/write_access.h"
 
 namespace {
+
+// A descriptor closed on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : Fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (Fd >= 0)
+            close(Fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor(Descriptor&& other) noexcept
+        : Fd(other.Fd)
+    {
+        other.Fd = -1;
+    }
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(Fd, other.Fd);
+        return *this;
+    }
+    int Get() const { return Fd; }
+
+private:
+    int Fd;
+};
 
 // The folder of the running program, as the kernel knows it; empty with
 // `problem` set where it can't tell.
@@ -30,23 +67,88 @@ std::string ProgramFolder(std::string& problem)
     return program.substr(0, program.rfind('/') + 1);
 }
 
-// Whether code in the file open on `fd` may run in this process: a regular
-// file of root's or of the effective user's, writable by no one else. As
-// root, a module someone else could have written would run as root.
-bool IsTrusted(int fd, std::string& reason)
+// Whether the file or folder `status` is of root's or the effective user's:
+// the one whose code it would run, or root, who could change it anyway.
+bool IsOwnedByUs(const struct stat& status)
+{
+    return status.st_uid == 0 || status.st_uid == geteuid();
+}
+
+// Where the folder open on `fd` is now, for a message.
+std::string NameOf(int fd)
+{
+    char path[PATH_MAX];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path);
+    return length > 0 && static_cast<size_t>(length) < sizeof path ? std::string(path, static_cast<size_t>(length))
+                                                                     : std::string("a folder above it");
+}
+
+// Why someone else could put another file where the module is, judged on
+// the folders as they are open, from the module's own up to /, each reached
+// from the one below through "..": a path renamed or a link swapped in
+// meanwhile changes nothing of what is judged. Empty where no one can.
+std::string WhyAFolderIsNotOurs(Descriptor folder)
 {
     struct stat status;
-    if (fstat(fd, &status) != 0) {
+    if (fstat(folder.Get(), &status) != 0)
+        return std::strerror(errno);
+    for (;;) {
+        std::string why;
+        if (!IsOwnedByUs(status))
+            why = "owned by another user";
+        else
+            why = OthersWhoMayReplaceEntries(status);
+        if (!why.empty())
+            return "its folder " + NameOf(folder.Get()) + " is " + why;
+        Descriptor parent(openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat parentStatus;
+        if (parent.Get() < 0 || fstat(parent.Get(), &parentStatus) != 0) {
+            const int error = errno;
+            return "the folder above " + NameOf(folder.Get()) + ": " + std::strerror(error);
+        }
+        // "..", of / is / itself.
+        if (parentStatus.st_dev == status.st_dev && parentStatus.st_ino == status.st_ino)
+            return std::string();
+        folder = std::move(parent);
+        status = parentStatus;
+    }
+}
+
+// The module's file, opened from `programFolder` one name at a time and
+// never through a link, with `reason` set where it can't be or isn't to be
+// trusted.
+Descriptor OpenTrustedModule(int programFolder, std::string& reason)
+{
+    const std::string name = kDialogModuleName;
+    const std::string::size_type slash = name.rfind('/');
+    Descriptor folder(openat(programFolder, name.substr(0, slash).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    if (folder.Get() < 0 || fstat(folder.Get(), &status) != 0) {
         reason = std::strerror(errno);
-        return false;
+        return Descriptor(-1);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        reason = "its folder " + NameOf(folder.Get()) + " is "
+                 + (S_ISLNK(status.st_mode) ? "a symbolic link" : "not a folder");
+        return Descriptor(-1);
+    }
+    Descriptor module(openat(folder.Get(), name.substr(slash + 1).c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (module.Get() < 0 || fstat(module.Get(), &status) != 0) {
+        reason = errno == ELOOP ? "a symbolic link" : std::strerror(errno);
+        return Descriptor(-1);
     }
     if (!S_ISREG(status.st_mode))
         reason = "not a regular file";
-    else if (status.st_uid != 0 && status.st_uid != geteuid())
+    else if (!IsOwnedByUs(status))
         reason = "owned by another user";
-    else if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        reason = "writable by others";
-    return reason.empty();
+    else
+        reason = OthersWhoMayWrite(status);
+    if (reason.empty())
+        reason = WhyAFolderIsNotOurs(std::move(folder));
+    if (reason.empty())
+        reason = WhyNotAWholeModule(module.Get(), static_cast<std::uint64_t>(status.st_size));
+    return reason.empty() ? std::move(module) : Descriptor(-1);
 }
 
 // The module's entry point, or nullptr with `problem` set.
@@ -56,32 +158,31 @@ ShowTerminalDialogCall LoadDialogModule(std::string& problem)
     if (folder.empty())
         return nullptr;
     const std::string path = folder + kDialogModuleName;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        problem = path + ": " + std::strerror(errno);
+    std::string reason;
+    const Descriptor programFolder(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (programFolder.Get() < 0) {
+        problem = folder + ": " + std::strerror(errno);
         return nullptr;
     }
-    std::string reason;
-    void* module = nullptr;
-    if (IsTrusted(fd, reason)) {
-        // The descriptor's name in /proc is the file checked, whatever
-        // happens to the path meanwhile. The module stays for the life of
-        // the process: nothing of it is ever unloaded.
-        const std::string checked = "/proc/self/fd/" + std::to_string(fd);
-        module = dlopen(checked.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr) {
-            // The loader names the file by the name it was given.
-            reason = dlerror();
-            if (reason.compare(0, checked.size() + 2, checked + ": ") == 0)
-                reason.erase(0, checked.size() + 2);
-        }
-    }
-    close(fd);
-    if (module == nullptr) {
+    const Descriptor module = OpenTrustedModule(programFolder.Get(), reason);
+    if (module.Get() < 0) {
         problem = path + ": " + reason;
         return nullptr;
     }
-    void* const entry = dlsym(module, kDialogEntryName);
+    // The descriptor's name in /proc is the file checked, whatever happens
+    // to the path meanwhile. The module stays for the life of the process:
+    // nothing of it is ever unloaded.
+    const std::string checked = "/proc/self/fd/" + std::to_string(module.Get());
+    void* const loaded = dlopen(checked.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (loaded == nullptr) {
+        // The loader names the file by the name it was given.
+        reason = dlerror();
+        if (reason.compare(0, checked.size() + 2, checked + ": ") == 0)
+            reason.erase(0, checked.size() + 2);
+        problem = path + ": " + reason;
+        return nullptr;
+    }
+    void* const entry = dlsym(loaded, kDialogEntryName);
     if (entry == nullptr) {
         problem = path + ": no " + kDialogEntryName + " in it: a module of another build";
         return nullptr;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -207,14 +208,17 @@ std::string LineWith(const std::string& screen, const std::string& text)
 class Quillane : public testing::Test {
 protected:
     // Puts a copy of quillane, and of the dialog's module it loads from its
-    // own folder, beside `ini` in a folder of the test's own.
-    std::string Install(const char* ini)
+    // own folder, beside `ini` in a folder of the test's own, or in a
+    // subfolder `under` of it ("program/").
+    std::string Install(const char* ini, const std::string& under = std::string())
     {
-        const std::string program = Folder.CopyIn(QUILLANE_PROGRAM, "quillane");
-        std::filesystem::create_directory(Folder.PathOf("modules"));
-        Folder.CopyIn(QUILLANE_DIALOG_MODULE, "modules/quillane-dialog.so");
+        if (!under.empty())
+            std::filesystem::create_directory(Folder.PathOf(under));
+        const std::string program = Folder.CopyIn(QUILLANE_PROGRAM, under + "quillane");
+        std::filesystem::create_directory(Folder.PathOf(under + "modules"));
+        Folder.CopyIn(QUILLANE_DIALOG_MODULE, under + "modules/quillane-dialog.so");
         if (ini != nullptr)
-            Folder.WriteFile("Quillane.ini", ini);
+            Folder.WriteFile(under + "Quillane.ini", ini);
         return program;
     }
 
@@ -742,13 +746,43 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillanePlainOnATerminal,
         PlainTerminalCase{"InputNotATerminal", "", " </dev/null"}),
     [](const testing::TestParamInfo<PlainTerminalCase>& info) { return std::string(info.param.Name); });
 
+// `text` with every character that a regular expression reads as more than
+// itself escaped.
+std::string RegexQuoted(const std::string& text)
+{
+    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
+// `pattern` with "{program}" standing for the program's folder and "{above}"
+// for the folder above it, each matched as it is spelled.
+std::string WithFolders(std::string pattern, const std::string& program, const std::string& above)
+{
+    for (const auto& [name, path] : {std::pair<std::string, std::string>{"{program}", program}, {"{above}", above}}) {
+        for (std::string::size_type at; (at = pattern.find(name)) != std::string::npos;)
+            pattern.replace(at, name.size(), RegexQuoted(path));
+    }
+    return pattern;
+}
+
+// Whether the group of the user running the test is that user's own, with
+// no other member: as a user's private group is on Debian.
+bool OwnGroupIsPrivate()
+{
+    const std::string gid = std::to_string(getegid());
+    return Output("getent group " + gid + " | cut -d: -f4") == "\n"
+           && Output("getent passwd | awk -F: '$4 == " + gid + "' | wc -l") == "1\n";
+}
+
 // The dialog is code loaded from the program's folder: where that module is
-// missing, isn't ours, or someone else could have written it, the list
-// shows as plain lines under one line that says why, and the exit is 0.
+// missing, isn't ours, is cut short, or someone else could have written it
+// or put another file in its place, the list shows as plain lines under one
+// line that says why, and the exit is 0. The program lives in program/ of
+// the test's folder, so that a folder above it is the test's too.
 struct ModuleCase {
     const char* Name;
     const char* Change; // a shell command run in the program's folder
-    const char* Why;    // what the message says after the module's path
+    const char* Why;    // what the message says after the module's path, as
+                        // a regular expression with {program} and {above}
     bool AsRootOnly;
 };
 
@@ -759,18 +793,22 @@ class QuillaneDialogModule : public Quillane, public testing::WithParamInterface
 TEST_P(QuillaneDialogModule, ThatCantBeLoadedLeavesThePlainLines)
 {
     if (GetParam().AsRootOnly && geteuid() != 0)
-        GTEST_SKIP() << "only root can give the module to another user";
-    const std::string program = Install(kSmallIni);
-    ASSERT_EQ(std::system(("cd " + ShellQuoted(Folder.GetPath()) + " && " + GetParam().Change).c_str()), 0);
-    Tmux tmux(200, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && " + ShellQuoted(program)
+        GTEST_SKIP() << "only root can give a file to another user or group";
+    const std::string program = Install(kSmallIni, "program/");
+    const std::string folder = Folder.PathOf("program");
+    ASSERT_EQ(std::system(("cd " + ShellQuoted(folder) + " && " + GetParam().Change).c_str()), 0);
+    TempDir notes;
+    const std::string errors = notes.PathOf("errors.txt");
+    Tmux tmux(200, 30, "cd " + ShellQuoted(folder) + " && " + ShellQuoted(program) + " 2>" + ShellQuoted(errors)
                            + "; echo \"EXIT=$?\"; sleep 600");
-    ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen();
+    ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.CaptureScreen() << ReadWholeFile(errors);
     const std::string screen = tmux.CaptureScreen();
     EXPECT_EQ(screen.find("Quillane Viewer"), std::string::npos) << "the module was loaded:\n" << screen;
-    EXPECT_NE(screen.find("quillane: the dialog can't be shown: " + Folder.PathOf("modules/quillane-dialog.so") + ": "
-                          + GetParam().Why + "\n"),
-              std::string::npos)
-        << screen;
+    const std::string message = ReadWholeFile(errors);
+    const std::string expected = RegexQuoted("quillane: the dialog can't be shown: " + folder
+                                             + "/modules/quillane-dialog.so: ")
+                                 + WithFolders(GetParam().Why, folder, Folder.GetPath()) + "\n";
+    EXPECT_TRUE(std::regex_match(message, std::regex(expected))) << message << "is not\n" << expected;
     EXPECT_LT(screen.find("Desktop"), screen.find("Fonts")) << screen;
     EXPECT_NE(LineWith(screen, "Nothing").find("Invalid argument"), std::string::npos) << screen;
 }
@@ -779,13 +817,114 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillaneDialogModule,
     testing::Values(
         ModuleCase{"Missing", "rm modules/quillane-dialog.so", "No such file or directory", false},
         ModuleCase{"WritableByOthers", "chmod 0666 modules/quillane-dialog.so", "writable by others", false},
-        ModuleCase{"WritableByTheGroup", "chmod 0775 modules/quillane-dialog.so", "writable by others", false},
+        ModuleCase{"WritableByAGroupOfOthers", "chgrp staff modules/quillane-dialog.so && chmod 0775 modules/quillane-dialog.so",
+                   "writable by group staff", true},
         ModuleCase{"AnotherUsers", "chown 65534 modules/quillane-dialog.so", "owned by another user", true},
         ModuleCase{"AFolder", "rm modules/quillane-dialog.so && mkdir modules/quillane-dialog.so", "not a regular file", false},
-        ModuleCase{"NotAModule", "echo 'not a module' > modules/quillane-dialog.so", "file too short", false},
+        ModuleCase{"NotAModule", "echo 'not a module' > modules/quillane-dialog.so", "not an ELF file", false},
         ModuleCase{"AnotherLibrary", "cp -L \"$(gcc -print-file-name=libtinfo.so.6)\" modules/quillane-dialog.so",
-                   "no quillane_show_terminal_dialog_1 in it: a module of another build", false}),
+                   "no quillane_show_terminal_dialog_1 in it: a module of another build", false},
+        // Cut where the loader would map pages past the end of the file.
+        ModuleCase{"CutAt1000Bytes", "head -c 1000 '" QUILLANE_DIALOG_MODULE "' > modules/quillane-dialog.so",
+                   "cut short: 1000 bytes, where its ELF headers need [0-9]+", false},
+        ModuleCase{"CutAt4096Bytes", "head -c 4096 '" QUILLANE_DIALOG_MODULE "' > modules/quillane-dialog.so",
+                   "cut short: 4096 bytes, where its ELF headers need [0-9]+", false},
+        ModuleCase{"CutAt65536Bytes", "head -c 65536 '" QUILLANE_DIALOG_MODULE "' > modules/quillane-dialog.so",
+                   "cut short: 65536 bytes, where its ELF headers need [0-9]+", false},
+        // A link is never followed, not even to a module that would do.
+        ModuleCase{"ALinkToTheModule", "mv modules/quillane-dialog.so modules/real.so && ln -s real.so modules/quillane-dialog.so",
+                   "a symbolic link", false},
+        ModuleCase{"ALinkToASystemLibrary", "ln -sf \"$(gcc -print-file-name=libtinfo.so.6)\" modules/quillane-dialog.so",
+                   "a symbolic link", false},
+        ModuleCase{"ItsFolderALink", "mv modules real-modules && ln -s real-modules modules",
+                   "its folder {program}/modules is a symbolic link", false},
+        // Whoever may change a folder on the way may put another file there.
+        ModuleCase{"ItsFolderWritableByOthers", "chmod 0777 modules", "its folder {program}/modules is writable by others", false},
+        ModuleCase{"TheProgramsFolderWritableByOthers", "chmod 0777 .", "its folder {program} is writable by others", false},
+        ModuleCase{"TheProgramsFolderAnotherUsers", "chown 65534 .", "its folder {program} is owned by another user", true},
+        ModuleCase{"AFolderAboveWritableByOthers", "chmod 0777 ..", "its folder {above} is writable by others", false},
+        ModuleCase{"AFolderAboveAnotherUsers", "chown 65534 ..", "its folder {above} is owned by another user", true},
+        ModuleCase{"AFolderAboveWritableByAGroupOfOthers", "chgrp staff .. && chmod 0775 ..",
+                   "its folder {above} is writable by group staff", true}),
     [](const testing::TestParamInfo<ModuleCase>& info) { return std::string(info.param.Name); });
+
+// What no one else can change is trusted: a sticky folder on the way, as
+// /tmp is, lets others add files but not replace the program's, and the
+// owner's own private group with no other member is the owner (a user
+// whose umask is 0002 on Debian builds the module so).
+struct TrustedModuleCase {
+    const char* Name;
+    const char* Change; // a shell command run in the program's folder
+    bool ByTheOwnersGroup; // only where that group is private
+};
+
+void PrintTo(const TrustedModuleCase& c, std::ostream* out) { *out << c.Name; }
+
+class QuillaneTrustedModule : public Quillane, public testing::WithParamInterface<TrustedModuleCase> {};
+
+TEST_P(QuillaneTrustedModule, ShowsTheDialog)
+{
+    if (GetParam().ByTheOwnersGroup && !OwnGroupIsPrivate())
+        GTEST_SKIP() << "the group " << getegid() << " has other members here";
+    const std::string program = Install(kSmallIni, "program/");
+    const std::string folder = Folder.PathOf("program");
+    ASSERT_EQ(std::system(("cd " + ShellQuoted(folder) + " && " + GetParam().Change).c_str()), 0);
+    TempDir notes;
+    const std::string errors = notes.PathOf("errors.txt");
+    Tmux tmux(100, 30, "cd " + ShellQuoted(folder) + " && " + ShellQuoted(program) + " 2>" + ShellQuoted(errors)
+                           + "; echo \"EXIT=$?\"; sleep 600");
+    EXPECT_TRUE(tmux.WaitForText("Quillane Viewer")) << tmux.CaptureScreen() << ReadWholeFile(errors);
+    tmux.Keys("Escape");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0\n")) << tmux.CaptureScreen();
+    EXPECT_EQ(ReadWholeFile(errors), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuillaneTrustedModule,
+    testing::Values(
+        TrustedModuleCase{"AStickyFolderAbove", "chmod 1777 ..", false},
+        TrustedModuleCase{"AStickyProgramsFolder", "chmod 1777 .", false},
+        TrustedModuleCase{"WritableByTheOwnersPrivateGroup",
+                          "chgrp \"$(id -g)\" . modules modules/quillane-dialog.so"
+                          " && chmod g+w . modules modules/quillane-dialog.so",
+                          true}),
+    [](const testing::TestParamInfo<TrustedModuleCase>& info) { return std::string(info.param.Name); });
+
+// Installed as the Debian package installs it, root's, the dialog is for
+// every user: an ordinary one (nobody here) runs a copy of root's in a
+// folder of root's that no one else may write.
+TEST_F(Quillane, AnOrdinaryUserGetsTheDialogFromRootsModule)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can run the program as another user";
+    if (std::system("command -v setpriv >/dev/null") != 0)
+        GTEST_SKIP() << "setpriv (util-linux) is not installed";
+    const std::string program = Install(kSmallIni, "program/");
+    const std::string folder = Folder.PathOf("program");
+    const std::string home = Folder.PathOf("home");
+    std::filesystem::create_directory(home);
+    ASSERT_EQ(std::system(("cd " + ShellQuoted(Folder.GetPath()) + " && chmod 0755 . program program/modules"
+                           " program/quillane program/modules/quillane-dialog.so && chmod 0644 program/Quillane.ini"
+                           " && chown 65534:65534 home")
+                              .c_str()),
+              0);
+    const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    if (std::system((asNobody + " test -r " + ShellQuoted(program)).c_str()) != 0)
+        GTEST_SKIP() << "nobody can't reach " << folder << " (a folder above it is closed to others)";
+    TempDir notes;
+    const std::string errors = notes.PathOf("errors.txt");
+    Tmux tmux(100, 30, "cd " + ShellQuoted(folder) + " && " + asNobody + " env -i PATH=/usr/bin:/bin HOME="
+                           + ShellQuoted(home) + " TERM=\"$TERM\" LC_ALL=C.UTF-8 " + ShellQuoted(program) + " 2>"
+                           + ShellQuoted(errors) + "; echo \"EXIT=$?\"; sleep 600");
+    ASSERT_TRUE(tmux.WaitForText("Quillane Viewer")) << tmux.CaptureScreen() << ReadWholeFile(errors);
+    // The user's own folders, in the home given to it.
+    EXPECT_NE(LineWith(tmux.CaptureScreen(), "Desktop").find(home + "/Desktop "), std::string::npos)
+        << tmux.CaptureScreen();
+    const std::string status = Output("grep '^Uid:' /proc/\"$(pgrep -xf " + ShellQuoted(program) + ")\"/status");
+    EXPECT_EQ(status, "Uid:\t65534\t65534\t65534\t65534\n") << "the dialog ran as someone else";
+    tmux.Keys("Escape");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0\n")) << tmux.CaptureScreen();
+    EXPECT_EQ(ReadWholeFile(errors), "");
+}
 
 // Through a pipe the dialog isn't needed, and neither it nor ncurses is
 // even loaded: that is most of what a run takes (docs/performance.md).
