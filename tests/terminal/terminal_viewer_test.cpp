@@ -2,6 +2,7 @@
 // folder of its own with a Quillane.ini and a home in a temporary directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -133,8 +133,14 @@ private:
                 continue;
             // The fields after the command's ")" are the state, the
             // parent, the process group and the session.
-            std::ifstream stat(entry.path() / "stat");
-            const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            // Read with read(2): a process that ends meanwhile fails the
+            // read with ESRCH, which an ifstream would throw for.
+            char bytes[1024];
+            const int fd = open((entry.path() / "stat").c_str(), O_RDONLY | O_CLOEXEC);
+            const ssize_t got = fd < 0 ? -1 : read(fd, bytes, sizeof bytes - 1);
+            if (fd >= 0)
+                close(fd);
+            const std::string line(bytes, got > 0 ? static_cast<std::size_t>(got) : 0);
             const std::string::size_type end = line.rfind(')');
             std::istringstream fields(end == std::string::npos ? std::string() : line.substr(end + 1));
             std::string state;
@@ -912,7 +918,8 @@ TEST_F(Quillane, AnOrdinaryUserGetsTheDialogFromRootsModule)
         GTEST_SKIP() << "nobody can't reach " << folder << " (a folder above it is closed to others)";
     TempDir notes;
     const std::string errors = notes.PathOf("errors.txt");
-    Tmux tmux(100, 30, "cd " + ShellQuoted(folder) + " && " + asNobody + " env -i PATH=/usr/bin:/bin HOME="
+    // Wide enough for the home's path, however long TMPDIR is.
+    Tmux tmux(400, 30, "cd " + ShellQuoted(folder) + " && " + asNobody + " env -i PATH=/usr/bin:/bin HOME="
                            + ShellQuoted(home) + " TERM=\"$TERM\" LC_ALL=C.UTF-8 " + ShellQuoted(program) + " 2>"
                            + ShellQuoted(errors) + "; echo \"EXIT=$?\"; sleep 600");
     ASSERT_TRUE(tmux.WaitForText("Quillane Viewer")) << tmux.CaptureScreen() << ReadWholeFile(errors);
