@@ -85,39 +85,69 @@ FrameExtents FrameExtentsOf(Display* display, Window xid)
 }
 
 // DS_CENTER: the window, frame and caption with it, in the middle of its
-// monitor. GTK 4 has no way to place a window; once the window manager has
-// framed and mapped it, the X window asks to be moved, as any X client may.
-// With the default gravity the position asked for is the frame's.
-void Centre(GdkSurface* surface)
+// monitor. GTK 4 has no way to place a window, but its X window may be
+// moved as any X client's may. It is put there before it is mapped, at the
+// size GTK is about to give it (the window doesn't resize: its natural
+// size), so that it is drawn once, in its place. The surface itself still
+// says 1x1 when it is mapped: centred by that, the window would land with
+// its corner in the middle, mostly off the screen, and be drawn again.
+// A window manager's frame is known only once it has framed the window
+// (_NET_FRAME_EXTENTS); with one, the window is moved again by half the
+// frame. With the default gravity the position asked for is the frame's.
+struct Placement {
+    int Width = 0;
+    int Height = 0;
+    long X = 0;
+    long Y = 0;
+};
+
+bool Centre(GdkSurface* surface, Placement& place)
 {
     Display* const display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
     const Window xid = gdk_x11_surface_get_xid(surface);
     GdkMonitor* const monitor = gdk_display_get_monitor_at_surface(gdk_surface_get_display(surface), surface);
     if (monitor == nullptr)
-        return;
+        return false;
     GdkRectangle area;
     gdk_monitor_get_geometry(monitor, &area);
     const int scale = gdk_surface_get_scale_factor(surface);
     const FrameExtents frame = FrameExtentsOf(display, xid);
-    const long width = gdk_surface_get_width(surface) * scale + frame.Left + frame.Right;
-    const long height = gdk_surface_get_height(surface) * scale + frame.Top + frame.Bottom;
-    XMoveWindow(display, xid, static_cast<int>(area.x * scale + (area.width * scale - width) / 2),
-                static_cast<int>(area.y * scale + (area.height * scale - height) / 2));
+    const long width = static_cast<long>(place.Width) * scale + frame.Left + frame.Right;
+    const long height = static_cast<long>(place.Height) * scale + frame.Top + frame.Bottom;
+    const long x = area.x * scale + (area.width * scale - width) / 2;
+    const long y = area.y * scale + (area.height * scale - height) / 2;
+    if (x == place.X && y == place.Y)
+        return true;
+    place.X = x;
+    place.Y = y;
+    XMoveWindow(display, xid, static_cast<int>(x), static_cast<int>(y));
     XFlush(display);
+    return true;
 }
+
+const char kPlacementKey[] = "quillane-placement";
 
 void OnMapped(GdkSurface* surface, GParamSpec*, gpointer)
 {
     if (!gdk_surface_get_mapped(surface))
         return;
     g_signal_handlers_disconnect_by_func(surface, reinterpret_cast<gpointer>(OnMapped), nullptr);
-    Centre(surface);
+    if (auto* const place = static_cast<Placement*>(g_object_get_data(G_OBJECT(surface), kPlacementKey)))
+        Centre(surface, *place);
 }
 
 void OnRealize(GtkWidget* widget, gpointer)
 {
     SetDialogHints(GTK_WINDOW(widget));
-    g_signal_connect(gtk_native_get_surface(GTK_NATIVE(widget)), "notify::mapped", G_CALLBACK(OnMapped), nullptr);
+    GdkSurface* const surface = gtk_native_get_surface(GTK_NATIVE(widget));
+    auto* const place = new Placement;
+    gtk_widget_measure(widget, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &place->Width, nullptr, nullptr);
+    gtk_widget_measure(widget, GTK_ORIENTATION_VERTICAL, place->Width, nullptr, &place->Height, nullptr, nullptr);
+    place->X = place->Y = -1;
+    g_object_set_data_full(G_OBJECT(surface), kPlacementKey, place,
+                           [](gpointer data) { delete static_cast<Placement*>(data); });
+    Centre(surface, *place);
+    g_signal_connect(surface, "notify::mapped", G_CALLBACK(OnMapped), nullptr);
 }
 
 } // namespace
