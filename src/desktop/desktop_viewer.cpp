@@ -16,8 +16,11 @@ namespace {
 const char kCaption[] = "Quillane Viewer";
 
 // The button keeps the template's height: the theme's padding and minimum
-// height would make it taller than 14 units of a small font.
-const char kStyle[] = "button.quillane-ok { min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0; }";
+// height would make it taller than 14 units of a small font. Its focus ring
+// is there at once, as a push button's is: the theme's transition would
+// redraw the window a frame at a time for a quarter of a second at start.
+const char kStyle[] = "button.quillane-ok { min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0; "
+                      "transition: none; }";
 
 struct Viewer {
     GtkWidget* Window = nullptr;
