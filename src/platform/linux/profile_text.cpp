@@ -161,10 +161,50 @@ void SectionCollector::Finish()
     Done = true;
 }
 
+namespace {
+
+// The end of a line that the rules would copy as it stands, if the line
+// starting at `line` is one: a key, "=" and a value with nothing to trim or
+// cut, or a key alone, standing whole before its line break. White space
+// (trimmed), a NUL (which ends a name or value), any other control
+// character and 0x1A may make the rules do more, and a line starting with
+// "[" or ";" is a header or a comment. Otherwise nullptr.
+const char* PlainContentLineEnd(const char* line, const char* end)
+{
+    if (line == end || *line == '[' || *line == ';')
+        return nullptr;
+    const char* at = line;
+    while (at != end && static_cast<unsigned char>(*at) > ' ' && *at != '\x1a')
+        ++at;
+    return at != line && at != end && IsLineBreak(*at) ? at : nullptr;
+}
+
+// Where the line breaks, or `end`.
+const char* LineBreakIn(const char* data, const char* end)
+{
+    while (data != end && !IsLineBreak(*data))
+        ++data;
+    return data;
+}
+
+} // namespace
+
 void SectionCollector::FeedText(const char* data, std::size_t size)
 {
     const char* const end = data + size;
     while (data < end && !Done) {
+        if (Leading && InSection && !Skipping) {
+            // A line of the section that stands whole in this piece and that
+            // the rules would copy as it is goes over in one piece, NUL after.
+            if (const char* const lineEnd = PlainContentLineEnd(data, end)) {
+                Append(data, static_cast<std::size_t>(lineEnd - data));
+                Append("", 1);
+                if (Lines.size() >= Cap)
+                    Done = true;
+                data = lineEnd;
+                continue;
+            }
+        }
         // A line ends at any run of CR and LF, so blank lines vanish.
         if (IsLineBreak(*data)) {
             EndLine();
@@ -172,7 +212,7 @@ void SectionCollector::FeedText(const char* data, std::size_t size)
             continue;
         }
         if (Skipping) {
-            data = std::find_if(data, end, IsLineBreak);
+            data = LineBreakIn(data, end);
             continue;
         }
         if (Content && !RegionSealed && !ValueLeading && !HeaderCandidate && !Leading) {
