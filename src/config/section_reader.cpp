@@ -18,8 +18,8 @@ void SectionEntry::SplitLine()
     const std::string::size_type equals = Line.find('=');
     if (equals == std::string::npos)
         return;
-    Key = Line.substr(0, equals);
-    Value = Line.substr(equals + 1);
+    Key.assign(Line, 0, equals);
+    Value.assign(Line, equals + 1, std::string::npos);
 }
 
 SectionReader::SectionReader(std::string fileName, std::string sectionName)

@@ -12,8 +12,8 @@ class SectionEntry {
 public:
     explicit SectionEntry(std::string line);
 
-    std::string GetKey() const { return Key; }
-    std::string GetValue() const { return Value; }
+    const std::string& GetKey() const { return Key; }
+    const std::string& GetValue() const { return Value; }
     const std::string& GetLine() const { return Line; }
 
 private:

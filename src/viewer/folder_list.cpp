@@ -17,8 +17,10 @@ void FillFolderList(FolderListSink& list)
         // As atoi reads it: a value that isn't a number is 0, the desktop.
         const int folderNumber = ReadFolderNumber(entry->GetValue());
         const std::string path = ResolveFolderPath(folderNumber);
-        std::string line = entry->GetKey();
-        line.reserve(line.size() + 1 + path.size());
+        const std::string& key = entry->GetKey();
+        std::string line;
+        line.reserve(key.size() + 1 + path.size());
+        line += key;
         line += '\t';
         line += path;
         list.AddLine(line);
