@@ -1,54 +1,60 @@
-"""The desktop window's start-up, as whole processes on an X display of
-their own (no window manager, so that nothing but the program stands
-between exec and its window): quillane-gtk on the shipped list, an empty
-GTK 4 window (the toolkit's floor) and zenity --list with the same rows,
-each timed by map_timer from just before exec to its window's MapNotify,
-with its peak memory. Three warm-ups each, then ROUNDS rounds of the three
-in turn; each round's ratios pair quillane-gtk with the others, and the
-median of those is the figure. Prints Markdown.
-Usage: window_startup.py MAP_TIMER QUILLANE_GTK EMPTY_WINDOW PLAIN_LINES_FILE [ROUNDS]"""
+"""The desktop window's start-up, for bench/run.sh: quillane-gtk on the
+shipped list, an empty GTK 4 window (the toolkit's floor) and zenity --list
+with the same rows, each with the renderer GTK picks by itself and with
+cairo, on an X display of their own without a window manager. Each start
+goes through first_frame_timer, from just before exec to the moment its
+window is drawn whole at its final size, with its peak memory by then and
+the repaints after it. Three warm-ups each, then ROUNDS rounds of the six in
+an order shuffled afresh each round. Writes JSON to OUT.
 
+Usage: window_startup.py OUT FIRST_FRAME_TIMER QUILLANE_GTK EMPTY_WINDOW PLAIN_LINES_FILE [ROUNDS]"""
+
+import json
 import os
-import statistics
+import random
+import shutil
 import subprocess
 import sys
 
-timer, gtk, empty, lines_file = sys.argv[1:5]
-rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 30
+out, timer, gtk, empty, lines_file = sys.argv[1:6]
+rounds = int(sys.argv[6]) if len(sys.argv) > 6 else 30
 rows = []
 for line in open(lines_file, encoding="utf-8", errors="replace").read().splitlines():
     name, _, path = line.partition("\t")
     rows += [name, path]
+zenity = shutil.which("zenity")
+if zenity is None:
+    sys.exit("window_startup.py needs zenity")
 
-commands = {
-    "quillane-gtk (shipped list)": [gtk],
-    "empty GTK 4 window": [empty],
-    "zenity --list (the same rows)": ["zenity", "--list", "--title=Quillane Viewer", "--column=Name",
-                                      "--column=Path", *rows],
+programs = {
+    "quillane-gtk": [os.path.abspath(gtk)],
+    "empty": [os.path.abspath(empty)],
+    "zenity": [os.path.abspath(zenity), "--list", "--title=Quillane Viewer", "--column=Name", "--column=Path", *rows],
 }
-env = dict(os.environ, GSK_RENDERER=os.environ.get("GSK_RENDERER", "cairo"), NO_AT_BRIDGE="1")
+base = {name: value for name, value in os.environ.items() if name != "GSK_RENDERER"}
+base["NO_AT_BRIDGE"] = "1"
+renderers = {"default": base, "cairo": dict(base, GSK_RENDERER="cairo")}
+FIELDS = ("map", "whole", "peak_at_whole", "peak", "repaints", "width", "height")
 
 
-def once(argv):
-    out = subprocess.run([timer, *argv], capture_output=True, text=True, env=env, check=True).stdout.split()
-    return float(out[0]), int(out[1])
+def once(program, renderer):
+    result = subprocess.run([os.path.abspath(timer), *programs[program]], capture_output=True, text=True,
+                            env=renderers[renderer])
+    if result.returncode != 0:
+        sys.exit(f"window_startup.py: {program} ({renderer}): {result.stderr.strip()}")
+    values = result.stdout.split()
+    return dict(zip(FIELDS, [float(values[0]), float(values[1]), *map(int, values[2:])]))
 
 
-for argv in commands.values():
+runs = [(program, renderer) for renderer in renderers for program in programs]
+for run in runs:
     for _ in range(3):
-        once(argv)
-times = {name: [] for name in commands}
-memory = {name: [] for name in commands}
+        once(*run)
+results = {f"{program}/{renderer}": [] for program, renderer in runs}
+shuffle = random.Random(23)
 for _ in range(rounds):
-    for name, argv in commands.items():
-        seconds, kib = once(argv)
-        times[name].append(seconds)
-        memory[name].append(kib)
-
-ours = "quillane-gtk (shipped list)"
-print(f"| Program | Median, exec to window mapped | quillane-gtk / program (median of {rounds} pairs) | Peak RSS |")
-print("|---|---|---|---|")
-for name in commands:
-    ratio = statistics.median(q / t for q, t in zip(times[ours], times[name]))
-    print(f"| `{name}` | {statistics.median(times[name]) * 1000:.1f} ms | {ratio:.2f} | "
-          f"{statistics.median(memory[name]) / 1024:.1f} MiB |")
+    shuffle.shuffle(runs)
+    for program, renderer in runs:
+        results[f"{program}/{renderer}"].append(once(program, renderer))
+with open(out, "w", encoding="utf-8") as file:
+    json.dump({"rounds": rounds, "rows": len(rows) // 2, "results": results}, file)

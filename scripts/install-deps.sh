@@ -18,7 +18,7 @@ test_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgr
                dpkg-dev lintian devscripts man-db binutils util-linux desktop-file-utils appstream)
 
 # What bench/run.sh times quillane against and measures it with.
-bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgtk-4-dev zenity x11-utils xvfb)
+bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgtk-4-dev libxdamage-dev zenity x11-utils xvfb valgrind)
 
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;
