@@ -7,7 +7,8 @@ Writes JSON to OUT.
 
 Usage: plain_lines.py OUT WORK QUILLANE PACKAGED_QUILLANE FLOOR_STATIC FLOOR_SHARED
                       INI [START_ROUNDS] [ENTRY_ROUNDS]
-WORK is a scratch folder of the run's own; HOME must be a home of its own."""
+WORK is a scratch folder inside the run's own (shown as WORK/.. in the
+commands); HOME must be a home of its own."""
 
 import json
 import os
@@ -150,7 +151,8 @@ with open(out, "w", encoding="utf-8") as file:
         "start_rounds": start_rounds,
         "entry_rounds": entry_rounds,
         "largest": LARGEST,
-        "commands": {name: [arg.replace(work, "WORK") for arg in argv] for name, argv in start_commands.items()},
+        "commands": {name: [arg.replace(os.path.dirname(work), "WORK") for arg in argv]
+                     for name, argv in start_commands.items()},
         "start": {name: vars(sample) for name, sample in start.items()},
         "entry": {name: vars(sample) for name, sample in entry.items()},
         "counts": counts,

@@ -18,13 +18,16 @@ entry_rounds=${3:-100}
 scripts/install-deps.sh linux >&2
 scripts/install-deps.sh bench >&2
 
-# The shipped list names the machine-wide folders, which root would create
-# for real: as root the whole run goes where /usr/share and /etc are
-# throw-away overlays, as the mounts themselves show.
-if [ "$(id -u)" -eq 0 ] && ! scripts/private-system-dirs.sh --check; then
+# As root the whole run goes where /usr/share and /etc are throw-away
+# overlays, as the mounts themselves show, and where the password database
+# gives root the run's own home: root makes folders only in its own home.
+if [ "$(id -u)" -eq 0 ] && [ -z "${QUILLANE_BENCH_HOME:-}" ]; then
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillane-bench-run-XXXXXX")
+    home=$(mktemp -d "${TMPDIR:-/tmp}/quillane-bench-home-XXXXXX")
     status=0
-    scripts/private-system-dirs.sh "$scratch" bash "$0" "$@" || status=$?
+    QUILLANE_BENCH_HOME=$home scripts/private-system-dirs.sh --root-home "$home" "$scratch" bash "$0" "$@" \
+        || status=$?
+    rm -rf "$home"
     rmdir "$scratch"
     [ "$status" -ne 77 ] || echo "bench/run.sh: as root, and no private mount namespace here: not run" >&2
     exit "$status"
@@ -53,7 +56,7 @@ else
     trap 'rm -rf "$work"' EXIT
 fi
 mkdir -p "$work/home" "$work/package" "$work/plain" "$work/window"
-export HOME="$work/home"
+export HOME="${QUILLANE_BENCH_HOME:-$work/home}"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_DIRS XDG_DATA_DIRS
 deb=$(ls build/debian/quillane_*_amd64.deb | head -n 1)
 dpkg-deb -x "$deb" "$work/package"
