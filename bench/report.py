@@ -235,10 +235,13 @@ if window is not None:
         empty = [r["peak_at_whole"] for r in results[f"empty/{renderer}"]]
         say(f"- Its peak memory by then, {renderer} renderer, within 10 % of the empty window's: "
             f"{verdict(paired_ratio(ours, empty), 1.10)}.")
-    repaints = statistics.median(r["repaints"] for key, runs in results.items()
-                                 if key.startswith("quillane-gtk/") for r in runs)
-    say(f"- Drawn whole once when it appears, no animation at start: {repaints:.0f} repaints after the "
-        "whole frame (median of both renderers' runs).")
+    for renderer in ("default", "cairo"):
+        ours = statistics.median(r["repaints"] for r in results[f"quillane-gtk/{renderer}"])
+        empty = statistics.median(r["repaints"] for r in results[f"empty/{renderer}"])
+        first = statistics.median(r["whole"] - r["map"] for r in results[f"quillane-gtk/{renderer}"])
+        say(f"- Drawn whole once when it appears, {renderer} renderer: whole {first * 1000:.1f} ms after its map "
+            f"(median), then {ours:.0f} repaint(s) in the quiet 0.6 s after, where the empty window has "
+            f"{empty:.0f}.")
 if plain is not None:
     say(f"- The plain lines below `xdg-user-dir DESKTOP`, at most 0.95 times it: "
         f"{verdict(paired_ratio(q, start['xdg_user_dir']['seconds']), 0.95)} (`linux` preset); the Debian "
