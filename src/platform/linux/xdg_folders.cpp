@@ -63,9 +63,8 @@ std::string PasswordDatabaseHome()
 // $HOME, or where it is unset, empty or not an absolute path the password
 // database's entry: a relative home would put the folders wherever the
 // program happens to be started, and create them there.
-std::string HomeDirectory()
+std::string HomeDirectory(const char* home)
 {
-    const char* const home = std::getenv("HOME");
     if (IsAbsolute(home))
         return DropTrailingSlashes(home);
     return PasswordDatabaseHome();
@@ -75,17 +74,78 @@ std::string HomeDirectory()
 // $HOME/.config should be used." And: "All paths set in these environment
 // variables must be absolute. If an implementation encounters a relative path
 // in any of these variables it should consider the path invalid and ignore it."
-std::string BaseDirectory(const char* variable, const std::string& home, const char* underHome)
+std::string BaseDirectory(const char* value, const std::string& home, const char* underHome)
 {
-    const char* const value = std::getenv(variable);
     if (IsAbsolute(value))
         return DropTrailingSlashes(value);
     return Under(home, underHome);
 }
 
-std::string ConfigHome(const std::string& home) { return BaseDirectory("XDG_CONFIG_HOME", home, ".config"); }
-std::string DataHome(const std::string& home) { return BaseDirectory("XDG_DATA_HOME", home, ".local/share"); }
-std::string CacheHome(const std::string& home) { return BaseDirectory("XDG_CACHE_HOME", home, ".cache"); }
+// The home and the base directories, with the user-dirs.dirs in the config
+// home. Every folder number that hangs off the home needs them, and within
+// a run they change only where the variables do: they are worked out again
+// only then, not for every entry of the list.
+struct BaseDirectories {
+    std::string Home;
+    std::string Config;
+    std::string Data;
+    std::string Cache;
+    std::string UserDirsFile;
+};
+
+enum Variable : std::size_t { kHome, kConfigHome, kDataHome, kCacheHome, kVariableCount };
+const char* const kVariableNames[kVariableCount] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+
+// The four variables' values, as getenv gives them (the first entry of a
+// name counts), in one pass over the environment instead of four.
+void ReadVariables(const char* (&values)[kVariableCount])
+{
+    static const std::size_t kLengths[kVariableCount] = {std::strlen(kVariableNames[kHome]),
+        std::strlen(kVariableNames[kConfigHome]), std::strlen(kVariableNames[kDataHome]),
+        std::strlen(kVariableNames[kCacheHome])};
+    for (const char*& value : values)
+        value = nullptr;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        const char* const text = *entry;
+        if (text[0] != 'H' && text[0] != 'X')
+            continue;
+        for (std::size_t i = 0; i < kVariableCount; ++i)
+            if (values[i] == nullptr && std::strncmp(text, kVariableNames[i], kLengths[i]) == 0
+                && text[kLengths[i]] == '=')
+                values[i] = text + kLengths[i] + 1;
+    }
+}
+
+const BaseDirectories& CurrentBaseDirectories()
+{
+    struct Snapshot {
+        bool Taken = false;
+        bool Set[kVariableCount] = {};
+        std::string Values[kVariableCount];
+        BaseDirectories Directories;
+    };
+    thread_local Snapshot last;
+    const char* values[kVariableCount];
+    ReadVariables(values);
+    bool same = last.Taken;
+    for (std::size_t i = 0; i < kVariableCount; ++i) {
+        same = same && (values[i] != nullptr) == last.Set[i] && (values[i] == nullptr || last.Values[i] == values[i]);
+    }
+    if (same)
+        return last.Directories;
+    for (std::size_t i = 0; i < kVariableCount; ++i) {
+        last.Set[i] = values[i] != nullptr;
+        last.Values[i] = last.Set[i] ? values[i] : "";
+    }
+    BaseDirectories& dirs = last.Directories;
+    dirs.Home = HomeDirectory(values[kHome]);
+    dirs.Config = BaseDirectory(values[kConfigHome], dirs.Home, ".config");
+    dirs.Data = BaseDirectory(values[kDataHome], dirs.Home, ".local/share");
+    dirs.Cache = BaseDirectory(values[kCacheHome], dirs.Home, ".cache");
+    dirs.UserDirsFile = Under(dirs.Config, "user-dirs.dirs");
+    last.Taken = true;
+    return dirs;
+}
 
 // The value of one assignment of user-dirs.dirs, XDG_<NAME>_DIR="<value>".
 struct UserDirValue {
@@ -254,11 +314,12 @@ FolderPlace Place(std::string path, const std::string& home)
     return {std::move(path), 0, false, home};
 }
 
-FolderPlace UserDirectory(UserDir index, const std::string& home, const char* defaultName)
+FolderPlace UserDirectory(UserDir index, const BaseDirectories& base, const char* defaultName)
 {
+    const std::string& home = base.Home;
     if (home.empty())
         return Place(home, home);
-    const UserDirs& dirs = ReadUserDirs(Under(ConfigHome(home), "user-dirs.dirs"));
+    const UserDirs& dirs = ReadUserDirs(base.UserDirsFile);
     if (dirs.Error != 0)
         return {std::string(), dirs.Error, false, std::string()};
     const UserDirValue& assigned = dirs.Values[index];
@@ -296,31 +357,29 @@ FolderPlace MachineWideOrNoPlace(int folder)
 
 FolderPlace XdgFolderPlace(int folder)
 {
-    // Most numbers have no folder here: the home is looked up for those
-    // that hang off it, once.
-    std::string homeDirectory;
-    bool looked = false;
-    const auto home = [&]() -> const std::string& {
-        if (!looked)
-            homeDirectory = HomeDirectory();
-        looked = true;
-        return homeDirectory;
+    // Most numbers have no folder here: the home is looked up only for those
+    // that hang off it.
+    const BaseDirectories* known = nullptr;
+    const auto base = [&]() -> const BaseDirectories& {
+        if (known == nullptr)
+            known = &CurrentBaseDirectories();
+        return *known;
     };
     switch (folder) {
     case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, home(), "Desktop");
-    case CSIDL_PERSONAL: return UserDirectory(kDocuments, home(), "Documents");
-    case CSIDL_MYMUSIC: return UserDirectory(kMusic, home(), "Music");
-    case CSIDL_MYVIDEO: return UserDirectory(kVideos, home(), "Videos");
-    case CSIDL_MYPICTURES: return UserDirectory(kPictures, home(), "Pictures");
-    case CSIDL_TEMPLATES: return UserDirectory(kTemplates, home(), "Templates");
-    case CSIDL_APPDATA: return Place(ConfigHome(home()), home());
-    case CSIDL_LOCAL_APPDATA: return Place(DataHome(home()), home());
-    case CSIDL_INTERNET_CACHE: return Place(CacheHome(home()), home());
-    case CSIDL_PROFILE: return Place(home(), home());
-    case CSIDL_FONTS: return Place(Under(DataHome(home()), "fonts"), home());
-    case CSIDL_PROGRAMS: return Place(Under(DataHome(home()), "applications"), home());
-    case CSIDL_STARTUP: return Place(Under(ConfigHome(home()), "autostart"), home());
+    case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, base(), "Desktop");
+    case CSIDL_PERSONAL: return UserDirectory(kDocuments, base(), "Documents");
+    case CSIDL_MYMUSIC: return UserDirectory(kMusic, base(), "Music");
+    case CSIDL_MYVIDEO: return UserDirectory(kVideos, base(), "Videos");
+    case CSIDL_MYPICTURES: return UserDirectory(kPictures, base(), "Pictures");
+    case CSIDL_TEMPLATES: return UserDirectory(kTemplates, base(), "Templates");
+    case CSIDL_APPDATA: return Place(base().Config, base().Home);
+    case CSIDL_LOCAL_APPDATA: return Place(base().Data, base().Home);
+    case CSIDL_INTERNET_CACHE: return Place(base().Cache, base().Home);
+    case CSIDL_PROFILE: return Place(base().Home, base().Home);
+    case CSIDL_FONTS: return Place(Under(base().Data, "fonts"), base().Home);
+    case CSIDL_PROGRAMS: return Place(Under(base().Data, "applications"), base().Home);
+    case CSIDL_STARTUP: return Place(Under(base().Config, "autostart"), base().Home);
     default: return MachineWideOrNoPlace(folder);
     }
 }
