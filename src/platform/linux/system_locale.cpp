@@ -35,25 +35,46 @@ const LangIdOf kLangIds[] = {
 
 const unsigned short kEnglishUnitedStates = 0x0409;
 
-// A value as a shell would read it, LANG="de_DE.UTF-8" or LANG=de_DE.UTF-8:
-// the quotes go; anything fancier is no locale name.
-bool ReadLangLine(const std::string& line, std::string& value)
+// The line with what pam_env skips taken off: blanks before it, "export "
+// before the name, and everything from a "#" on (a line that starts with
+// one is a comment). Blanks and a CR at the end go too, as a shell drops
+// them (a file written elsewhere may end its lines in CR LF).
+std::string Assignment(const std::string& line)
 {
     std::string::size_type at = line.find_first_not_of(" \t");
-    if (at == std::string::npos || line.compare(at, 5, "LANG=") != 0)
-        return false;
-    value = line.substr(at + 5);
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
-        value.pop_back();
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
+    if (at == std::string::npos)
+        return std::string();
+    if (line.compare(at, 7, "export ") == 0)
+        at += 7;
+    std::string assignment = line.substr(at, line.find('#', at) - at);
+    while (!assignment.empty() && std::strchr(" \t\r", assignment.back()) != nullptr)
+        assignment.pop_back();
+    return assignment;
+}
+
+// The value as pam_env puts it in the environment: where it starts with a
+// quote, that quote and one at the end go, and any other quote stays
+// ("de_DE.UTF-8" and 'de_DE.UTF-8' are de_DE.UTF-8).
+std::string Unquoted(const std::string& value)
+{
+    if (value.empty() || (value.front() != '"' && value.front() != '\''))
+        return value;
+    std::string out;
+    for (std::string::size_type i = 1; i < value.size(); ++i)
+        if ((value[i] != '"' && value[i] != '\'') || i + 1 < value.size())
+            out += value[i];
+    return out;
+}
+
+bool IsLocaleName(const std::string& value)
+{
     for (const char c : value)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_.-@", c) != nullptr))
             return false;
     return !value.empty();
 }
 
-// LANG of the file at `path`, the last assignment winning, as in a shell.
+// LANG of the file at `path`; false where it can't be read.
 bool ReadLang(const char* path, std::string& lang)
 {
     std::string text;
@@ -63,23 +84,30 @@ bool ReadLang(const char* path, std::string& lang)
             return text.size() < kEnough;
         }))
         return false;
-    bool found = false;
-    std::string::size_type start = 0;
-    while (start <= text.size()) {
-        std::string::size_type end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string value;
-        if (ReadLangLine(text.substr(start, end - start), value)) {
-            lang = value;
-            found = true;
-        }
-        start = end + 1;
-    }
-    return found;
+    lang = LangOfLocaleFile(text);
+    return true;
 }
 
 } // namespace
+
+std::string LangOfLocaleFile(const std::string& text)
+{
+    std::string lang;
+    std::string::size_type start = 0;
+    while (start < text.size()) {
+        std::string::size_type end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string assignment = Assignment(text.substr(start, end - start));
+        // The last assignment wins, as in a shell; a bare name unsets it.
+        if (assignment.compare(0, 5, "LANG=") == 0)
+            lang = Unquoted(assignment.substr(5));
+        else if (assignment == "LANG")
+            lang.clear();
+        start = end + 1;
+    }
+    return IsLocaleName(lang) ? lang : std::string();
+}
 
 unsigned short LangIdOfLocale(const std::string& name)
 {
@@ -106,8 +134,9 @@ const SystemLocale& GetSystemLocale()
             DWORD Saved;
             ~Restore() { SetLastError(Saved); }
         } restore{lastError};
+        // A locale.conf that sets no LANG leaves it to Debian's file.
         std::string lang;
-        if (!ReadLang("/etc/locale.conf", lang) && !ReadLang("/etc/default/locale", lang))
+        if ((!ReadLang("/etc/locale.conf", lang) || lang.empty()) && !ReadLang("/etc/default/locale", lang))
             return SystemLocale{"C", kEnglishUnitedStates};
         const unsigned short id = LangIdOfLocale(lang);
         // A locale Windows has no id for is spoken of as English here too.

@@ -15,6 +15,12 @@ struct SystemLocale {
 // what Windows and Wine report where nothing is set. Read once a run.
 const SystemLocale& GetSystemLocale();
 
+// LANG as a locale file sets it, read as pam_env reads it at login (and a
+// shell that sources the file agrees): comment lines, "export " before the
+// name, quotes around the value; the last assignment wins. Empty where the
+// file sets none, or sets one that is no locale name.
+std::string LangOfLocaleFile(const std::string& text);
+
 // The Windows language id of a locale name ("de_DE.UTF-8" is 0x0407), or 0
 // where it has none here.
 unsigned short LangIdOfLocale(const std::string& name);
