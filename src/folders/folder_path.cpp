@@ -20,7 +20,7 @@ namespace {
 
 } // namespace
 
-std::string ResolveFolderPath(int folderNumber)
+std::string ResolveFolderPath(int folderNumber, bool* isErrorText)
 {
     char path[MAX_PATH] = {};
     LPITEMIDLIST idList = nullptr;
@@ -33,6 +33,8 @@ std::string ResolveFolderPath(int folderNumber)
     } else {
         text = LastErrorMessage();
     }
+    if (isErrorText != nullptr)
+        *isErrorText = !converted;
     if (idList != nullptr)
         ILFree(idList);
     return text;

@@ -4,5 +4,6 @@
 #include <string>
 
 // The path of the folder `folderNumber` (a CSIDL value), created if it doesn't
-// exist yet; where there is no path, the system's text for the error instead.
-std::string ResolveFolderPath(int folderNumber);
+// exist yet; where there is no path, the system's text for the error instead,
+// and `isErrorText` (where given) says which of the two it is.
+std::string ResolveFolderPath(int folderNumber, bool* isErrorText = nullptr);

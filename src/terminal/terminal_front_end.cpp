@@ -1,6 +1,8 @@
 // The terminal's front end: the viewer dialog full-screen on a terminal;
 // through a pipe or into a file the same list, one line per entry, the key,
 // a TAB and the path or error text, for grep and scripts.
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,6 +60,20 @@ void ShowDialog()
     });
 }
 
+// An error text through a pipe or into a file, in the character set of the
+// user's locale (LC_ALL, LC_CTYPE, LANG), which the tools that read it take
+// it in; the keys and paths beside it are the files' own bytes. The C
+// locale names no set beyond ASCII: there the text stays UTF-8. The locale
+// is looked up at the first error text, not on every run.
+std::string ErrorTextForReader(const std::string& text)
+{
+    static const locale_t user = newlocale(LC_CTYPE_MASK, "", nullptr);
+    if (user == nullptr)
+        return text;
+    const char* const charset = nl_langinfo_l(CODESET, user);
+    return std::strcmp(charset, "ANSI_X3.4-1968") == 0 ? text : ToCharset(text, charset);
+}
+
 } // namespace
 
 int RunTerminalFrontEnd()
@@ -72,12 +88,13 @@ int RunTerminalFrontEnd()
     } else if (toTerminal) {
         WritePlainLinesToTerminal([](LineWriter& out) { FillFolderList(out); });
     } else {
-        // Through a pipe or into a file the bytes stay as they are, and go
-        // out in whole blocks: given a buffer, the C library needn't ask
-        // what standard output is (two system calls of a run's few dozen).
+        // Through a pipe or into a file the bytes stay as they are, but for
+        // the error texts, and go out in whole blocks: given a buffer, the C
+        // library needn't ask what standard output is (two system calls of
+        // a run's few dozen).
         static char block[4096];
         std::setvbuf(stdout, block, _IOFBF, sizeof block);
-        LineWriter list(stdout);
+        LineWriter list(stdout, nullptr, ErrorTextForReader);
         FillFolderList(list);
         ReportWriteError(list);
     }

@@ -31,26 +31,21 @@ const char* Placeholder()
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? "\xEF\xBF\xBD" : "?";
 }
 
-bool IsUtf8Locale()
-{
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-// A converter from UTF-8 to the locale's character set, made once per set.
-class ToCharset {
+// A converter from UTF-8 to a character set, made once per set.
+class Converter {
 public:
-    explicit ToCharset(const char* charset)
+    explicit Converter(const char* charset)
         : Charset(charset)
-        , Converter(iconv_open(charset, "UTF-8"))
+        , Descriptor(iconv_open(charset, "UTF-8"))
     {
     }
-    ~ToCharset()
+    ~Converter()
     {
-        if (Converter != reinterpret_cast<iconv_t>(-1))
-            iconv_close(Converter);
+        if (Descriptor != reinterpret_cast<iconv_t>(-1))
+            iconv_close(Descriptor);
     }
-    ToCharset(const ToCharset&) = delete;
-    ToCharset& operator=(const ToCharset&) = delete;
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
 
     const std::string Charset;
 
@@ -66,9 +61,9 @@ public:
             char* to = converted;
             std::size_t left = c.Length;
             std::size_t room = sizeof converted;
-            iconv(Converter, nullptr, nullptr, nullptr, nullptr);
-            if (Converter != reinterpret_cast<iconv_t>(-1) && c.Valid
-                && iconv(Converter, &from, &left, &to, &room) != static_cast<std::size_t>(-1) && left == 0)
+            iconv(Descriptor, nullptr, nullptr, nullptr, nullptr);
+            if (Descriptor != reinterpret_cast<iconv_t>(-1) && c.Valid
+                && iconv(Descriptor, &from, &left, &to, &room) != static_cast<std::size_t>(-1) && left == 0)
                 out.append(converted, static_cast<std::size_t>(to - converted));
             else
                 out += '?';
@@ -78,20 +73,24 @@ public:
     }
 
 private:
-    iconv_t Converter;
+    iconv_t Descriptor;
 };
 
 } // namespace
 
 std::string ToLocaleCharset(const std::string& text)
 {
-    if (IsUtf8Locale())
+    return ToCharset(text, nl_langinfo(CODESET));
+}
+
+std::string ToCharset(const std::string& text, const char* charset)
+{
+    if (std::strcmp(charset, "UTF-8") == 0)
         return text;
-    // One converter a thread, made again only when the locale changes.
-    thread_local std::unique_ptr<ToCharset> converter;
-    const char* const charset = nl_langinfo(CODESET);
+    // One converter a thread, made again only when the set changes.
+    thread_local std::unique_ptr<Converter> converter;
     if (converter == nullptr || converter->Charset != charset)
-        converter = std::make_unique<ToCharset>(charset);
+        converter = std::make_unique<Converter>(charset);
     return converter->Convert(text);
 }
 

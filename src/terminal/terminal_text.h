@@ -25,6 +25,10 @@ std::string ToTerminalText(const std::string& line);
 // UTF-8 text, where a character the locale can show takes its cells.
 std::string ToLocaleCharset(const std::string& text);
 
+// UTF-8 text in the character set `charset` (as nl_langinfo names it), as
+// ToLocaleCharset takes it to the locale's.
+std::string ToCharset(const std::string& text, const char* charset);
+
 // A line as it is written to a terminal: ToTerminalText, in the locale's
 // character set.
 std::string ToTerminalBytes(const std::string& line);

@@ -16,7 +16,10 @@ void FillFolderList(FolderListSink& list)
     for (const SectionEntry* entry = reader.ReadSection(); entry != nullptr; entry = reader.NextEntry()) {
         // As atoi reads it: a value that isn't a number is 0, the desktop.
         const int folderNumber = ReadFolderNumber(entry->GetValue());
-        const std::string path = ResolveFolderPath(folderNumber);
+        bool isErrorText = false;
+        std::string path = ResolveFolderPath(folderNumber, &isErrorText);
+        if (isErrorText)
+            path = list.ErrorText(path);
         const std::string& key = entry->GetKey();
         std::string line;
         line.reserve(key.size() + 1 + path.size());

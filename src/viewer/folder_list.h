@@ -10,6 +10,12 @@ class FolderListSink {
 public:
     virtual void AddLine(const std::string& line) = 0;
 
+    // The system's error text as this sink's lines carry it. It comes in
+    // the system code page (UTF-8 off Windows), where the list box, the
+    // window and the terminal take it from; a sink whose lines go out in
+    // another character set takes it there.
+    virtual std::string ErrorText(const std::string& text) { return text; }
+
 protected:
     FolderListSink() = default;
     ~FolderListSink() = default;

@@ -146,8 +146,10 @@ TEST_F(BadEnvironment, ARelativeHomeInThePasswordDatabaseIsNoHome)
 }
 
 // Error texts in the system's default language, which the machine's locale
-// files set, and never the user's LANG. The files are those of a private
-// mount namespace (/etc a throw-away overlay), the locales made for the test.
+// files set, and never the user's LANG; through a pipe in the user's
+// character set, whatever the system's is. The files are those of a private
+// mount namespace (/etc a throw-away overlay), the locales made for the test
+// (de_DE is the ISO-8859-1 one, as on Debian).
 struct LanguageCase {
     const char* Name;
     const char* LocaleConf;    // /etc/locale.conf, or null for none
@@ -163,8 +165,10 @@ class SystemLanguage : public BadEnvironment, public testing::WithParamInterface
 TEST_P(SystemLanguage, GivesTheErrorTextsInTheSystemsLanguage)
 {
     const std::string locales = Folder.PathOf("locales");
-    if (!MakeLocale(locales, "de_DE", "UTF-8") || !MakeLocale(locales, "de_DE", "ISO-8859-1"))
-        GTEST_SKIP() << "localedef can't make the German locales here (Debian's locales package has their sources)";
+    if (!MakeLocale(locales, "de_DE", "UTF-8") || !MakeLocale(locales, "de_DE", "ISO-8859-1")
+        || !MakeLocale(locales, "en_US", "ISO-8859-1"))
+        GTEST_SKIP() << "localedef can't make the locales here (Debian's locales package has their sources)";
+    std::filesystem::create_directory_symlink("de_DE.ISO-8859-1", locales + "/de_DE");
     Folder.WriteFile("Quillane.ini", "[Quillane]\nNothing=999\n");
     Folder.CopyIn(QUILLANE_PROGRAM, "quillane");
     std::string setUp = "rm -f /etc/locale.conf /etc/default/locale";
@@ -186,8 +190,14 @@ INSTANTIATE_TEST_SUITE_P(Files, SystemLanguage,
         LanguageCase{"DebiansDefaultLocale", nullptr, "LANG=\"de_DE.UTF-8\"", "C.UTF-8", "Das Argument ist ung\xC3\xBCltig"},
         LanguageCase{"LocaleConfFirst", "LANG=de_DE.UTF-8", "LANG=en_US.UTF-8", "C.UTF-8",
                      "Das Argument ist ung\xC3\xBCltig"},
-        LanguageCase{"InTheLocalesCharacterSet", nullptr, "LANG=de_DE.ISO-8859-1", "C.UTF-8",
+        LanguageCase{"Exported", nullptr, "export LANG=de_DE.UTF-8", "C.UTF-8", "Das Argument ist ung\xC3\xBCltig"},
+        LanguageCase{"CommentedOut", nullptr, "#LANG=de_DE.UTF-8", "C.UTF-8", "Invalid argument"},
+        LanguageCase{"Latin1SystemUtf8User", nullptr, "LANG=de_DE", "C.UTF-8", "Das Argument ist ung\xC3\xBCltig"},
+        LanguageCase{"Utf8SystemLatin1User", nullptr, "LANG=de_DE.UTF-8", "en_US.ISO-8859-1",
                      "Das Argument ist ung\xFCltig"},
+        LanguageCase{"Latin1SystemLatin1User", nullptr, "LANG=de_DE.ISO-8859-1", "en_US.ISO-8859-1",
+                     "Das Argument ist ung\xFCltig"},
+        LanguageCase{"Latin1SystemAndTheCLocale", nullptr, "LANG=de_DE", "C", "Das Argument ist ung\xC3\xBCltig"},
         LanguageCase{"NotTheUsersLanguage", nullptr, nullptr, "de_DE.UTF-8", "Invalid argument"},
         LanguageCase{"EnglishWhereTheSystemSays", nullptr, "LANG=en_US.UTF-8", "de_DE.UTF-8", "Invalid argument"}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.Name); });

@@ -1,5 +1,9 @@
 // System message text: the C library's description of an errno value, in
-// the system's default language where the C library has it.
+// the system's default language where the C library has it, and in UTF-8,
+// the code page of the texts here, whatever character set the system's
+// locale has: each front end takes it to the set where it is shown.
+#include <iconv.h>
+#include <langinfo.h>
 #include <locale.h>
 
 #include <cerrno>
@@ -16,11 +20,31 @@ namespace {
 const DWORD kLargestSize = 32767;
 const DWORD kSupportedFlags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
 
+// `text`, in the character set `charset`, as UTF-8; false where it isn't
+// text of that set.
+bool ToUtf8(const char* charset, const char* text, std::string& utf8)
+{
+    const iconv_t converter = iconv_open("UTF-8", charset);
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::size_t left = std::strlen(text);
+    // Four bytes of UTF-8 for each byte in is more than any set needs.
+    std::string out(4 * left, '\0');
+    char* from = const_cast<char*>(text);
+    char* to = &out[0];
+    std::size_t room = out.size();
+    const bool converted = iconv(converter, &from, &left, &to, &room) != static_cast<std::size_t>(-1) && left == 0;
+    iconv_close(converter);
+    if (converted)
+        utf8.assign(&out[0], static_cast<std::size_t>(to - &out[0]));
+    return converted;
+}
+
 // The C library's text for `code` in the language `languageId` names: the
 // system's own language (or LANG_NEUTRAL, 0, which Windows resolves to it)
-// in the system locale, in its character set, where that locale is
-// installed; any other language, or none installed, English.
-const char* TextIn(DWORD languageId, int code, const char* english)
+// in the system locale, where that locale is installed; any other language,
+// none installed, or a text its character set doesn't hold, English.
+std::string TextIn(DWORD languageId, int code, const char* english)
 {
     const SystemLocale& system = GetSystemLocale();
     if ((languageId != 0 && languageId != system.LangId) || system.Name == "C")
@@ -28,7 +52,13 @@ const char* TextIn(DWORD languageId, int code, const char* english)
     static const locale_t messages = newlocale(LC_CTYPE_MASK | LC_MESSAGES_MASK, system.Name.c_str(), nullptr);
     if (messages == nullptr)
         return english;
-    return strerror_l(code, messages);
+    // The C library writes the text in the character set of the locale.
+    const char* const text = strerror_l(code, messages);
+    const char* const charset = nl_langinfo_l(CODESET, messages);
+    if (std::strcmp(charset, "UTF-8") == 0)
+        return text;
+    std::string utf8;
+    return ToUtf8(charset, text, utf8) ? utf8 : english;
 }
 }
 
@@ -51,13 +81,13 @@ DWORD FormatMessageA(DWORD flags, const void* /*source*/, DWORD messageId, DWORD
         SetLastError(ENOMSG);
         return 0;
     }
-    const char* const message = TextIn(languageId, static_cast<int>(messageId), text);
-    const std::size_t length = std::strlen(message);
+    const std::string message = TextIn(languageId, static_cast<int>(messageId), text);
+    const std::size_t length = message.size();
     if (length >= size) {
         SetLastError(ENOBUFS);
         return 0;
     }
-    std::memcpy(buffer, message, length + 1);
+    std::memcpy(buffer, message.c_str(), length + 1);
     return static_cast<DWORD>(length);
 }
 
