@@ -3,7 +3,10 @@
 // its resources read back from the file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <regex>
 #include <string>
 #include <vector>
@@ -245,6 +248,116 @@ TEST(QuillaneProgram, WithoutAConfigurationShowsAnEmptyListAndClosesNormally)
     PressKey(viewer.GetFocusedControl(), VK_RETURN);
     EXPECT_EQ(viewer.WaitForExit(), 0);
 }
+
+// ---- Ctrl+C in the list ---------------------------------------------------
+
+// The clipboard's CF_TEXT, or "(none)".
+std::string ClipboardText()
+{
+    std::string text = "(none)";
+    if (!OpenClipboard(nullptr))
+        return "(clipboard busy)";
+    if (const HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const auto* chars = static_cast<const char*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboardText(const std::string& text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_TEXT, memory), nullptr);
+    CloseClipboard();
+}
+
+// Keys as the keyboard gives them, to whatever window has the focus: the
+// press of each in turn, then the releases the other way round.
+void TypeChord(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    for (DWORD waited = 0; waited < kExitTimeoutMs; waited += 20) {
+        if (done())
+            return true;
+        Sleep(20);
+    }
+    return done();
+}
+
+struct CopyCase {
+    const char* Name;
+    int Selected; // the list line selected, or -1 for none
+};
+
+void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.Name; }
+
+class QuillaneProgramCopy : public testing::TestWithParam<CopyCase> {};
+
+// The keys typed as a user types them, into the dialog in the foreground:
+// Tab into the list, Ctrl+C, then Down, whose move of the selection shows
+// that the keys before it were taken.
+TEST_P(QuillaneProgramCopy, CtrlCPutsTheSelectedLinesTextAfterItsTabOnTheClipboard)
+{
+    TestHome home;
+    RunningViewer viewer(kIni);
+    const HWND dialog = viewer.GetDialog();
+    ASSERT_NE(dialog, nullptr);
+    const HWND list = GetDlgItem(dialog, IDC_FOLDER_LIST);
+    const std::vector<std::string> lines = ListLines(list);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string before = "the clipboard as it was";
+    SetClipboardText(before);
+
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(GetParam().Selected), 0);
+    SetForegroundWindow(dialog);
+    TypeChord({VK_TAB});
+    ASSERT_TRUE(WaitFor([&] { return viewer.GetFocusedControl() == list; })) << "Tab puts the focus on the list";
+    TypeChord({VK_CONTROL, 'C'});
+    TypeChord({VK_DOWN});
+    ASSERT_TRUE(WaitFor([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) != GetParam().Selected; }))
+        << "Down moves the selection";
+
+    if (GetParam().Selected < 0) {
+        EXPECT_EQ(ClipboardText(), before) << "with no line selected the clipboard stays as it was";
+    } else {
+        const std::string& line = lines[static_cast<std::size_t>(GetParam().Selected)];
+        const std::string expected = line.substr(line.rfind('\t') + 1);
+        EXPECT_EQ(ClipboardText(), expected) << line;
+    }
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "Ctrl+C leaves the dialog open";
+    // The keys that end the dialog still do, from the list.
+    TypeChord({VK_RETURN});
+    EXPECT_EQ(viewer.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, QuillaneProgramCopy,
+    testing::Values(CopyCase{"NoneSelected", -1}, CopyCase{"APath", 1}, CopyCase{"AnErrorText", 2}),
+    [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.Name); });
 
 // ---- The resources, read back from the file ------------------------------
 
