@@ -147,7 +147,9 @@ TEST_F(BadEnvironment, ARelativeHomeInThePasswordDatabaseIsNoHome)
 
 // Error texts in the system's default language, which the machine's locale
 // files set, and never the user's LANG; through a pipe in the user's
-// character set, whatever the system's is. The files are those of a private
+// character set, and in the lines the window and the terminal dialog are
+// given (the folder list probe's) in UTF-8, which they take to where they
+// show them, whatever the system's set is. The files are those of a private
 // mount namespace (/etc a throw-away overlay), the locales made for the test
 // (de_DE is the ISO-8859-1 one, as on Debian).
 struct LanguageCase {
@@ -155,7 +157,8 @@ struct LanguageCase {
     const char* LocaleConf;    // /etc/locale.conf, or null for none
     const char* DefaultLocale; // /etc/default/locale, or null for none
     const char* UserLang;
-    const char* Nothing; // the line for folder 999
+    const char* Nothing; // the line for folder 999 through the pipe
+    const char* Shown;   // the same line as the window and the dialog get it
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.Name; }
@@ -171,35 +174,44 @@ TEST_P(SystemLanguage, GivesTheErrorTextsInTheSystemsLanguage)
     std::filesystem::create_directory_symlink("de_DE.ISO-8859-1", locales + "/de_DE");
     Folder.WriteFile("Quillane.ini", "[Quillane]\nNothing=999\n");
     Folder.CopyIn(QUILLANE_PROGRAM, "quillane");
+    Folder.CopyIn(QUILLANE_LIST_PROBE, "folder_list_probe");
     std::string setUp = "rm -f /etc/locale.conf /etc/default/locale";
     if (GetParam().LocaleConf != nullptr)
         setUp += " && printf '%s\\n' " + ShellQuoted(GetParam().LocaleConf) + " > /etc/locale.conf";
     if (GetParam().DefaultLocale != nullptr)
         setUp += " && printf '%s\\n' " + ShellQuoted(GetParam().DefaultLocale) + " > /etc/default/locale";
-    const std::string command = "(" + setUp + ") 2>/dev/null || exit 77; env LOCPATH=" + ShellQuoted(locales)
-                                + " LANG=" + GetParam().UserLang + " HOME=" + ShellQuoted(Folder.GetPath()) + " "
-                                + ShellQuoted(Folder.PathOf("quillane"));
-    const ProgramRun run = RunCommand(InPrivateSystemDirs(Folder, command, SystemDirsOptions{true, false, std::string()}));
+    const std::string environment = "env LOCPATH=" + ShellQuoted(locales) + " LANG=" + GetParam().UserLang
+                                    + " HOME=" + ShellQuoted(Folder.GetPath()) + " ";
+    const std::string command = "(" + setUp + ") 2>/dev/null || exit 77; " + environment
+                                + ShellQuoted(Folder.PathOf("quillane")) + " && " + environment
+                                + ShellQuoted(Folder.PathOf("folder_list_probe")) + " | tail -n +2";
+    const ProgramRun run
+        = RunCommand(InPrivateSystemDirs(Folder, command, SystemDirsOptions{true, false, std::string()}));
     if (run.ExitCode == kNoPrivateNamespace)
         GTEST_SKIP() << "no private mount namespace here in which /etc can be the test's";
-    EXPECT_EQ(run.Output, std::string("Nothing\t") + GetParam().Nothing + "\n");
+    EXPECT_EQ(run.Output, std::string("Nothing\t") + GetParam().Nothing + "\n" + "Nothing\t" + GetParam().Shown + "\n");
 }
+
+// EINVAL's text in German, in UTF-8 and in ISO-8859-1.
+const char kGerman[] = "Das Argument ist ung\xC3\xBCltig";
+const char kGermanLatin1[] = "Das Argument ist ung\xFCltig";
+const char kEnglish[] = "Invalid argument";
 
 INSTANTIATE_TEST_SUITE_P(Files, SystemLanguage,
     testing::Values(
-        LanguageCase{"DebiansDefaultLocale", nullptr, "LANG=\"de_DE.UTF-8\"", "C.UTF-8", "Das Argument ist ung\xC3\xBCltig"},
-        LanguageCase{"LocaleConfFirst", "LANG=de_DE.UTF-8", "LANG=en_US.UTF-8", "C.UTF-8",
-                     "Das Argument ist ung\xC3\xBCltig"},
-        LanguageCase{"Exported", nullptr, "export LANG=de_DE.UTF-8", "C.UTF-8", "Das Argument ist ung\xC3\xBCltig"},
-        LanguageCase{"CommentedOut", nullptr, "#LANG=de_DE.UTF-8", "C.UTF-8", "Invalid argument"},
-        LanguageCase{"Latin1SystemUtf8User", nullptr, "LANG=de_DE", "C.UTF-8", "Das Argument ist ung\xC3\xBCltig"},
-        LanguageCase{"Utf8SystemLatin1User", nullptr, "LANG=de_DE.UTF-8", "en_US.ISO-8859-1",
-                     "Das Argument ist ung\xFCltig"},
-        LanguageCase{"Latin1SystemLatin1User", nullptr, "LANG=de_DE.ISO-8859-1", "en_US.ISO-8859-1",
-                     "Das Argument ist ung\xFCltig"},
-        LanguageCase{"Latin1SystemAndTheCLocale", nullptr, "LANG=de_DE", "C", "Das Argument ist ung\xC3\xBCltig"},
-        LanguageCase{"NotTheUsersLanguage", nullptr, nullptr, "de_DE.UTF-8", "Invalid argument"},
-        LanguageCase{"EnglishWhereTheSystemSays", nullptr, "LANG=en_US.UTF-8", "de_DE.UTF-8", "Invalid argument"}),
+        LanguageCase{"LocaleConfFirst", "LANG=de_DE.UTF-8", "LANG=en_US.UTF-8", "C.UTF-8", kGerman, kGerman},
+        LanguageCase{"Exported", nullptr, "export LANG=de_DE.UTF-8", "C.UTF-8", kGerman, kGerman},
+        LanguageCase{"CommentedOut", nullptr, "#LANG=de_DE.UTF-8", "C.UTF-8", kEnglish, kEnglish},
+        // The four pairs of system and user character sets, the first as
+        // Debian writes the file; and the C locale.
+        LanguageCase{"DebiansDefaultLocale", nullptr, "LANG=\"de_DE.UTF-8\"", "C.UTF-8", kGerman, kGerman},
+        LanguageCase{"Latin1SystemUtf8User", nullptr, "LANG=de_DE", "C.UTF-8", kGerman, kGerman},
+        LanguageCase{"Utf8SystemLatin1User", nullptr, "LANG=de_DE.UTF-8", "en_US.ISO-8859-1", kGermanLatin1, kGerman},
+        LanguageCase{"Latin1SystemLatin1User", nullptr, "LANG=de_DE.ISO-8859-1", "en_US.ISO-8859-1", kGermanLatin1,
+                     kGerman},
+        LanguageCase{"Latin1SystemAndTheCLocale", nullptr, "LANG=de_DE", "C", kGerman, kGerman},
+        LanguageCase{"NotTheUsersLanguage", nullptr, nullptr, "de_DE.UTF-8", kEnglish, kEnglish},
+        LanguageCase{"EnglishWhereTheSystemSays", nullptr, "LANG=en_US.UTF-8", "de_DE.UTF-8", kEnglish, kEnglish}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)
