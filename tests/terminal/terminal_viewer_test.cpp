@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "support/private_system_dirs.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/test_home.h"
@@ -669,6 +670,32 @@ TEST_P(QuillaneCharset, KeepsTheFrameWholeAndThePathsInTheirColumn)
 INSTANTIATE_TEST_SUITE_P(Locales, QuillaneCharset,
     testing::Values(CharsetCase{"Latin1", "en_US.ISO-8859-1", ""}, CharsetCase{"C", "C", "K?se"}),
     [](const testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.Name); });
+
+// An error text of a system locale in ISO-8859-1 (/etc/default/locale of a
+// private mount namespace, the locale made for the test) in the dialog of a
+// UTF-8 user: the dialog shows it in the user's set, ü and all, where it
+// was once one placeholder for a byte that wasn't UTF-8.
+TEST_F(Quillane, TheDialogShowsALatin1SystemsErrorTextInTheUsersCharacterSet)
+{
+    const std::string locales = Folder.PathOf("locales");
+    if (!MakeLocale(locales, "de_DE", "ISO-8859-1"))
+        GTEST_SKIP() << "localedef can't make de_DE.ISO-8859-1 here (Debian's locales package has its sources)";
+    const std::string program = Install("[Quillane]\nNothing=999\n");
+    const std::string inside = "printf 'LANG=de_DE.ISO-8859-1\\n' > /etc/default/locale && rm -f /etc/locale.conf && "
+                               "LOCPATH=" + ShellQuoted(locales) + " LANG=C.UTF-8 " + ShellQuoted(program);
+    Tmux tmux(100, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && "
+                           + InPrivateSystemDirs(Folder, inside, SystemDirsOptions{true, false, std::string()})
+                           + "; echo \"EXIT=$?\"; sleep 600");
+    ASSERT_TRUE(tmux.WaitFor([](const std::string& screen) {
+        return screen.find("Quillane Viewer") != std::string::npos || screen.find("EXIT=") != std::string::npos;
+    })) << tmux.CaptureScreen();
+    const std::string screen = tmux.CaptureScreen();
+    if (screen.find("EXIT=77") != std::string::npos)
+        GTEST_SKIP() << "no private mount namespace here in which /etc can be the test's";
+    EXPECT_NE(LineWith(screen, "Nothing").find("Das Argument ist ung\xC3\xBCltig"), std::string::npos) << screen;
+    tmux.Keys("Escape");
+    EXPECT_TRUE(tmux.WaitForText("EXIT=0\n")) << tmux.CaptureScreen();
+}
 
 // The mouse, as a list box and a push button take it. At 80 by 24 the OK
 // button is row 22, columns 34 to 45; the list's lines start in row 2.
