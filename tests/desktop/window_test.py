@@ -116,6 +116,39 @@ class Rows(Desktop):
                     self.assertEqual(rows, expected[len(expected) - len(rows):])
                 window.close()
 
+    def test_a_latin1_systems_error_text_shows_its_characters(self):
+        # The system's locale in ISO-8859-1 (de_DE, as on Debian), the
+        # user's UTF-8: the row reads "ungültig", not a placeholder for the
+        # byte 0xFC. /etc is the throw-away overlay of the run's private
+        # mount namespace; the locale is made for the test.
+        scripts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
+        if subprocess.run([os.path.join(scripts, "private-system-dirs.sh"), "--check"]).returncode != 0:
+            self.skipTest("no private mount namespace whose /etc the test may change")
+        locales = os.path.join(self.scratch, "locales")
+        os.mkdir(locales)
+        made = subprocess.run(["localedef", "-i", "de_DE", "-f", "ISO-8859-1",
+                               os.path.join(locales, "de_DE.ISO-8859-1")], capture_output=True)
+        if made.returncode != 0:
+            self.skipTest("localedef can't make de_DE.ISO-8859-1 here")
+        saved = {}
+        for name in ("/etc/default/locale", "/etc/locale.conf"):
+            if os.path.exists(name):
+                with open(name, "rb") as old:
+                    saved[name] = old.read()
+                os.remove(name)
+        try:
+            with open("/etc/default/locale", "w") as out:
+                out.write("LANG=de_DE.ISO-8859-1\n")
+            window = self.start(b"[Quillane]\nNothing=999\n",
+                                env={"LOCPATH": locales, "LANG": "C.UTF-8", "LC_ALL": ""})
+            rows = window.wait_for_rows()
+            self.assertEqual(rows, ["Nothing\tDas Argument ist ung\u00fcltig"])
+        finally:
+            os.remove("/etc/default/locale")
+            for name, text in saved.items():
+                with open(name, "wb") as out:
+                    out.write(text)
+
     def test_thirty_thousand_lines_scroll_to_the_end(self):
         # The section holds 32767 characters: of 30,000 lines the first
         # 8191 ("a=0", a NUL each) and the cut start of the next reach the
