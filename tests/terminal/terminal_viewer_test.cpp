@@ -681,8 +681,9 @@ TEST_F(Quillane, TheDialogShowsALatin1SystemsErrorTextInTheUsersCharacterSet)
     if (!MakeLocale(locales, "de_DE", "ISO-8859-1"))
         GTEST_SKIP() << "localedef can't make de_DE.ISO-8859-1 here (Debian's locales package has its sources)";
     const std::string program = Install("[Quillane]\nNothing=999\n");
-    const std::string inside = "printf 'LANG=de_DE.ISO-8859-1\\n' > /etc/default/locale && rm -f /etc/locale.conf && "
-                               "LOCPATH=" + ShellQuoted(locales) + " LANG=C.UTF-8 " + ShellQuoted(program);
+    const std::string inside = "(printf 'LANG=de_DE.ISO-8859-1\\n' > /etc/default/locale && rm -f /etc/locale.conf) "
+                               "2>/dev/null || exit 77; LOCPATH=" + ShellQuoted(locales) + " LANG=C.UTF-8 "
+                               + ShellQuoted(program);
     Tmux tmux(100, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && "
                            + InPrivateSystemDirs(Folder, inside, SystemDirsOptions{true, false, std::string()})
                            + "; echo \"EXIT=$?\"; sleep 600");
@@ -691,7 +692,7 @@ TEST_F(Quillane, TheDialogShowsALatin1SystemsErrorTextInTheUsersCharacterSet)
     })) << tmux.CaptureScreen();
     const std::string screen = tmux.CaptureScreen();
     if (screen.find("EXIT=77") != std::string::npos)
-        GTEST_SKIP() << "no private mount namespace here in which /etc can be the test's";
+        GTEST_SKIP() << "no private mount namespace here in which /etc can be the test's, or not one where it may";
     EXPECT_NE(LineWith(screen, "Nothing").find("Das Argument ist ung\xC3\xBCltig"), std::string::npos) << screen;
     tmux.Keys("Escape");
     EXPECT_TRUE(tmux.WaitForText("EXIT=0\n")) << tmux.CaptureScreen();
