@@ -2,7 +2,6 @@
 // through a pipe or into a file the same list, one line per entry, the key,
 // a TAB and the path or error text, for grep and scripts.
 #include <langinfo.h>
-#include <locale.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,14 +63,14 @@ void ShowDialog()
 // user's locale (LC_ALL, LC_CTYPE, LANG), which the tools that read it take
 // it in; the keys and paths beside it are the files' own bytes. The C
 // locale names no set beyond ASCII: there the text stays UTF-8. The locale
-// is looked up at the first error text, not on every run.
+// is taken at the first error text, not on every run; nothing else of the
+// plain lines depends on it.
 std::string ErrorTextForReader(const std::string& text)
 {
-    static const locale_t user = newlocale(LC_CTYPE_MASK, "", nullptr);
-    if (user == nullptr)
-        return text;
-    const char* const charset = nl_langinfo_l(CODESET, user);
-    return std::strcmp(charset, "ANSI_X3.4-1968") == 0 ? text : ToCharset(text, charset);
+    static const std::string charset = [] {
+        return std::setlocale(LC_CTYPE, "") != nullptr ? nl_langinfo(CODESET) : "ANSI_X3.4-1968";
+    }();
+    return charset == "ANSI_X3.4-1968" ? text : ToCharset(text, charset.c_str());
 }
 
 } // namespace
