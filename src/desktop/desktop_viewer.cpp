@@ -172,7 +172,11 @@ int RunDesktopViewer(const std::vector<std::string>& lines)
 {
     Viewer viewer;
     GtkCssProvider* const css = gtk_css_provider_new();
+#if GTK_CHECK_VERSION(4, 12, 0)
+    gtk_css_provider_load_from_string(css, kStyle);
+#else
     gtk_css_provider_load_from_data(css, kStyle, -1);
+#endif
     gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(css),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);

@@ -24,14 +24,33 @@ const unsigned long kMwmDecorBorder = 1UL << 1;
 const unsigned long kMwmDecorTitle = 1UL << 3;
 const unsigned long kMwmDecorMenu = 1UL << 4;
 
+// An X11 surface's display and window. GTK 4.18 deprecates its X11
+// accessors with nothing in their place; they are still the only way to
+// reach the X window, so from that version on their warnings are let pass
+// here, and only here.
+#if GTK_CHECK_VERSION(4, 18, 0)
+#define QUILLANE_X11_ACCESSORS_BEGIN G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+#define QUILLANE_X11_ACCESSORS_END G_GNUC_END_IGNORE_DEPRECATIONS
+#else
+#define QUILLANE_X11_ACCESSORS_BEGIN
+#define QUILLANE_X11_ACCESSORS_END
+#endif
+
+void XIdsOf(GdkSurface* surface, Display*& display, Window& xid)
+{
+    QUILLANE_X11_ACCESSORS_BEGIN
+    display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
+    xid = gdk_x11_surface_get_xid(surface);
+    QUILLANE_X11_ACCESSORS_END
+}
+
 // The window's X window, once GTK has made it.
 bool XWindowOf(GtkWindow* window, Display*& display, Window& xid)
 {
     GdkSurface* const surface = gtk_native_get_surface(GTK_NATIVE(window));
     if (surface == nullptr || !GDK_IS_X11_SURFACE(surface))
         return false;
-    display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
-    xid = gdk_x11_surface_get_xid(surface);
+    XIdsOf(surface, display, xid);
     return true;
 }
 
@@ -103,8 +122,9 @@ struct Placement {
 
 bool Centre(GdkSurface* surface, Placement& place)
 {
-    Display* const display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
-    const Window xid = gdk_x11_surface_get_xid(surface);
+    Display* display = nullptr;
+    Window xid = 0;
+    XIdsOf(surface, display, xid);
     GdkMonitor* const monitor = gdk_display_get_monitor_at_surface(gdk_surface_get_display(surface), surface);
     if (monitor == nullptr)
         return false;
