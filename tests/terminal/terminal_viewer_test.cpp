@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/private_system_dirs.h"
 #include "support/run_program.h"
@@ -185,6 +186,99 @@ std::vector<std::string> ScreenLines(const std::string& screen)
         lines.push_back(screen.substr(at, end - at));
     return lines;
 }
+
+// What a screen captured with its attributes shows in reverse video: each
+// run of reversed characters, the runs of one line apart from the next's.
+// The attributes are read from the SGR sequences (ESC [ ... m) however the
+// terminal spells them: tmux 3.3 turns reverse on alone ("\x1b[7m"), tmux
+// 3.5 resets first ("\x1b[0;7m"). A colour's own numbers (38;5;7) are not
+// attributes; other sequences change nothing here.
+std::vector<std::string> ReverseVideoRuns(const std::string& screen)
+{
+    std::vector<std::string> runs;
+    std::string run;
+    bool reverse = false;
+    const auto endRun = [&] {
+        if (!run.empty())
+            runs.push_back(run);
+        run.clear();
+    };
+    for (std::string::size_type at = 0; at < screen.size();) {
+        if (screen.compare(at, 2, "\x1b[") == 0) {
+            const std::string::size_type end = screen.find_first_not_of("0123456789;:", at + 2);
+            if (end == std::string::npos)
+                break;
+            if (screen[end] == 'm') {
+                std::vector<std::string> fields;
+                std::stringstream parameters(screen.substr(at + 2, end - at - 2));
+                for (std::string field; std::getline(parameters, field, ';');)
+                    fields.push_back(field);
+                if (fields.empty())
+                    fields.push_back("");
+                for (std::size_t i = 0; i < fields.size(); ++i) {
+                    if (fields[i].find(':') != std::string::npos)
+                        continue; // a colour with its numbers in one field
+                    const int number = fields[i].empty() ? 0 : std::stoi(fields[i]);
+                    if (number == 0 || number == 27)
+                        reverse = false;
+                    else if (number == 7)
+                        reverse = true;
+                    else if ((number == 38 || number == 48 || number == 58) && i + 1 < fields.size())
+                        i += fields[i + 1] == "5" ? 2 : fields[i + 1] == "2" ? 4 : 0;
+                }
+                if (!reverse)
+                    endRun();
+            }
+            at = end + 1;
+        } else if (screen.compare(at, 2, "\x1b]") == 0) {
+            // An operating system command (a hyperlink), up to BEL or ST.
+            const std::string::size_type end = screen.find_first_of("\a\x1b", at + 2);
+            at = end == std::string::npos ? screen.size() : end + (screen[end] == '\a' ? 1 : 2);
+        } else {
+            if (screen[at] == '\n')
+                endRun();
+            else if (reverse)
+                run += screen[at];
+            ++at;
+        }
+    }
+    endRun();
+    return runs;
+}
+
+// Whether a run of reverse video on `screen` starts with `text`.
+bool ShowsReversed(const std::string& screen, const std::string& text)
+{
+    for (const std::string& run : ReverseVideoRuns(screen))
+        if (run.compare(0, text.size(), text) == 0)
+            return true;
+    return false;
+}
+
+struct ReverseVideoCase {
+    const char* Name;
+    const char* Screen;
+    std::vector<std::string> Runs;
+};
+void PrintTo(const ReverseVideoCase& c, std::ostream* out) { *out << c.Name; }
+
+class ScreenAttributes : public testing::TestWithParam<ReverseVideoCase> {};
+
+TEST_P(ScreenAttributes, ReverseVideoIsReadFromTheSgrSequences)
+{
+    EXPECT_EQ(ReverseVideoRuns(GetParam().Screen), GetParam().Runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, ScreenAttributes,
+    testing::Values(
+        ReverseVideoCase{"Tmux33", "  \x1b[7m\x1b[39m\x1b[49mFonts  \x1b[0m\x1b[39m\x1b[49m x\n", {"Fonts  "}},
+        ReverseVideoCase{"Tmux35", "  \x1b[0;7mFonts  \x1b[0m x\n", {"Fonts  "}},
+        ReverseVideoCase{"WithBold", "\x1b[1;7mA\x1b[27mB\n", {"A"}},
+        ReverseVideoCase{"EmptyResets", "\x1b[7mA\x1b[mB\n", {"A"}},
+        ReverseVideoCase{"ColourSevenIsNotReverse", "\x1b[38;5;7mA\x1b[48;2;7;7;7mB\x1b[38:5:7mC\n", {}},
+        ReverseVideoCase{"RunsEndWithTheLine", "\x1b[7mA\nB\x1b[0m\n", {"A", "B"}},
+        ReverseVideoCase{"AHyperlinkIsNotText", "\x1b[7m\x1b]8;;file:///x\x1b\\A\x1b]8;;\aB\x1b[0m\n", {"AB"}}),
+    [](const testing::TestParamInfo<ReverseVideoCase>& info) { return std::string(info.param.Name); });
 
 // The screen column where `text` starts in `line`, or -1.
 int ColumnOf(const std::string& line, const std::string& text)
@@ -722,11 +816,11 @@ TEST_F(Quillane, AClickInTheListSelectsTheLineAndGivesTheListTheFocus)
     // The focused list draws its selection reversed (an unfocused one would
     // underline it), and Down moves on from the clicked line.
     EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
-        return tmux.CaptureScreenWithAttributes().find("7m\x1b[39m\x1b[49mFonts") != std::string::npos;
+        return ShowsReversed(tmux.CaptureScreenWithAttributes(), "Fonts");
     })) << tmux.CaptureScreenWithAttributes();
     tmux.Keys("Down");
     EXPECT_TRUE(tmux.WaitFor([&](const std::string&) {
-        return tmux.CaptureScreenWithAttributes().find("7m\x1b[39m\x1b[49mNothing") != std::string::npos;
+        return ShowsReversed(tmux.CaptureScreenWithAttributes(), "Nothing");
     })) << tmux.CaptureScreenWithAttributes();
     tmux.Keys("Escape");
     EXPECT_TRUE(tmux.WaitForText("EXIT=0"));
