@@ -1,21 +1,24 @@
 #!/bin/bash
 # Installs the Debian packages that building and testing need, where they
-# are missing. "linux" is enough to build and run quillane; "all" adds what
-# the tests need: GoogleTest, Google Benchmark, xdg-user-dir, tmux, valgrind,
-# clang's sanitizers and libFuzzer; the cross compiler, Wine (32- and
-# 64-bit) and the X server that the Windows tests run on; GTK 4 for
-# quillane-gtk, with the desktop its window tests run in (openbox, a D-Bus
-# session, AT-SPI read from Debian's python3, weston for Wayland, a font);
-# dpkg-dev, lintian, man and the desktop file and AppStream validators for
-# the Debian packages.
+# are missing. "linux" is enough to build and run quillane; "native" adds
+# what the Linux tests need: GoogleTest, Google Benchmark, xdg-user-dir,
+# tmux, valgrind, clang's sanitizers and libFuzzer, GTK 4 for quillane-gtk
+# with the desktop its window tests run in (Xvfb, openbox, a D-Bus session,
+# AT-SPI read from Debian's python3, weston for Wayland, a font); "all" adds
+# the cross compiler and Wine (32- and 64-bit) that the Windows tests run
+# on, dpkg-dev, lintian, man and the desktop file and AppStream validators
+# for the Debian packages, and debootstrap for the Linux tests on Debian 13.
 set -euo pipefail
 
+# Each name is one that Debian 12 and 13 both have: libclang-rt-dev is the
+# runtime of each release's default clang (14 on 12, 19 on 13).
 linux_packages=(cmake ninja-build g++ libncurses-dev)
-test_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-14-dev
-               g++-mingw-w64-i686 wine wine32:i386 wine64 xvfb xdotool imagemagick x11-utils
-               libgtk-4-dev openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
-               weston fonts-dejavu-core locales libc-l10n strace procps
-               dpkg-dev lintian devscripts man-db binutils util-linux desktop-file-utils appstream)
+native_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-dev
+                 xvfb xdotool imagemagick x11-utils
+                 libgtk-4-dev openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
+                 weston fonts-dejavu-core locales libc-l10n strace procps binutils util-linux)
+test_packages=("${native_packages[@]}" g++-mingw-w64-i686 wine wine32:i386 wine64
+               dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap)
 
 # What bench/run.sh times quillane against and measures it with.
 bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgtk-4-dev libxdamage-dev zenity x11-utils xvfb valgrind)
@@ -23,8 +26,9 @@ bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgt
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;
 bench) wanted=("${bench_packages[@]}") ;;
+native) wanted=("${linux_packages[@]}" "${native_packages[@]}") ;;
 all) wanted=("${linux_packages[@]}" "${test_packages[@]}") ;;
-*) echo "usage: $0 [linux|bench|all]" >&2; exit 2 ;;
+*) echo "usage: $0 [linux|native|bench|all]" >&2; exit 2 ;;
 esac
 
 missing=()
