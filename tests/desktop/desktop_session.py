@@ -39,6 +39,18 @@ def walk(node):
         yield from walk(child)
 
 
+# The roles the tests look for, by their numbers, which every AT-SPI gives
+# alike; the names differ (at-spi2-core 2.56 calls a push button "button").
+ROLES = {pyatspi.ROLE_FRAME: "frame", pyatspi.ROLE_PUSH_BUTTON: "push button", pyatspi.ROLE_LIST: "list",
+         pyatspi.ROLE_LIST_ITEM: "list item", pyatspi.ROLE_SCROLL_PANE: "scroll pane",
+         pyatspi.ROLE_SCROLL_BAR: "scroll bar"}
+
+
+def role(node):
+    """The node's role as ROLES names it, "other" for any other."""
+    return ROLES.get(node.getRole(), "other")
+
+
 def states(node):
     return set(node.getState().getStates())
 
@@ -100,20 +112,21 @@ class Window:
             for app in pyatspi.Registry.getDesktop(0):
                 if app is not None and app.get_process_id() == self.process.pid and app.childCount:
                     frame = app[0]
-                    if frame is not None and frame.getRoleName() == "frame":
+                    if frame is not None and role(frame) == "frame":
                         return frame
             return None
         self.frame = wait_for(look)
         return self.frame
 
-    def find(self, role):
-        return next((n for n in walk(self.frame) if n.getRoleName() == role), None)
+    def find(self, wanted):
+        """The first node of the role ROLES names `wanted`."""
+        return next((n for n in walk(self.frame) if role(n) == wanted), None)
 
     def rows(self):
-        return [n.name for n in walk(self.find("list")) if n.getRoleName() == "list item"]
+        return [n.name for n in walk(self.find("list")) if role(n) == "list item"]
 
     def row_nodes(self):
-        return [n for n in walk(self.find("list")) if n.getRoleName() == "list item"]
+        return [n for n in walk(self.find("list")) if role(n) == "list item"]
 
     def wait_for_rows(self, expected_first=None):
         """The rows once the window shows them (and `expected_first` first)."""

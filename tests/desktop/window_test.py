@@ -18,7 +18,7 @@ import gi
 gi.require_version("Gtk", "4.0")
 from gi.repository import Gtk, Pango  # noqa: E402
 
-from desktop_session import Window, plain_lines_of, run, wait_for, xdotool  # noqa: E402
+from desktop_session import Window, plain_lines_of, role, run, wait_for, xdotool  # noqa: E402
 
 GTK = os.environ["QUILLANE_GTK"]
 PLAIN = os.environ["QUILLANE_PLAIN"]
@@ -242,7 +242,7 @@ class Geometry(Desktop):
         self.assertEqual(len(rows), 2)
         self.assertEqual(window.geometry()[2:], to_pixels((0, 0, 528, 369), base_units())[2:])
         bars = [n for n in __import__("desktop_session").walk(window.find("scroll pane"))
-                if n.getRoleName() == "scroll bar" and pyatspi.STATE_HORIZONTAL in set(n.getState().getStates())]
+                if role(n) == "scroll bar" and pyatspi.STATE_HORIZONTAL in set(n.getState().getStates())]
         self.assertTrue(all(pyatspi.STATE_SHOWING not in set(b.getState().getStates()) for b in bars),
                         "a horizontal scroll bar shows")
         first, second = window.row_nodes()
@@ -270,23 +270,23 @@ class FocusAndClosing(Desktop):
     def test_the_focus_starts_on_ok_and_tab_moves_between_ok_and_the_list(self):
         window = self.start()
         window.wait_for_rows()
-        self.assertEqual(wait_for(lambda: (window.focused() or window.frame).getRoleName() == "push button"
+        self.assertEqual(wait_for(lambda: role(window.focused() or window.frame) == "push button"
                                   and "push button"), "push button")
         window.keys("Tab")
         self.assertTrue(wait_for(lambda: window.focused() is not None
-                                 and window.focused().getRoleName() in ("list", "list item")),
-                        window.focused() and window.focused().getRoleName())
+                                 and role(window.focused()) in ("list", "list item")),
+                        window.focused() and role(window.focused()))
         window.keys("shift+Tab")
         self.assertTrue(wait_for(lambda: window.focused() is not None
-                                 and window.focused().getRoleName() == "push button"))
+                                 and role(window.focused()) == "push button"))
         # The list is one tab stop, as a list box is: never a row at a time.
         window.keys("Tab", "Down", "Tab")
         self.assertTrue(wait_for(lambda: window.focused() is not None
-                                 and window.focused().getRoleName() == "push button"),
+                                 and role(window.focused()) == "push button"),
                         "Tab in the list goes back to OK")
         window.keys("shift+Tab", "shift+Tab")
         self.assertTrue(wait_for(lambda: window.focused() is not None
-                                 and window.focused().getRoleName() == "push button"),
+                                 and role(window.focused()) == "push button"),
                         "Shift+Tab in the list goes back to OK")
 
     def test_each_way_of_closing_gives_its_result(self):
@@ -343,7 +343,7 @@ class FocusAndClosing(Desktop):
                 time.sleep(0.5)
                 self.assertTrue(window.is_running(), "the window closed")
                 focused = window.focused()
-                self.assertIn(focused.getRoleName() if focused else None, ("list", "list item"))
+                self.assertIn(role(focused) if focused else None, ("list", "list item"))
                 selected = [n.name for n in window.row_nodes()
                             if pyatspi.STATE_SELECTED in set(n.getState().getStates())]
                 self.assertEqual(selected, [window.row_nodes()[2].name])
