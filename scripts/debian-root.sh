@@ -37,15 +37,25 @@ key=$({ echo "$release $packages $mirror"; date -u +%G-W%V; cat scripts/install-
     | sha256sum | cut -c1-12)
 root=$roots/$release-$key
 
-# Whatever happens, what this run made in build/roots goes with it.
-made="" run=""
+# Whatever happens, what this run started ends, and what it made in
+# build/roots goes with it. The namespace's first process (unshare) is
+# killed outright: it lets a TERM pass, and its --kill-child takes every
+# process inside with it.
+made="" run="" namespace=""
 end_run() {
     local folder
+    if [ -n "$namespace" ]; then
+        kill -KILL "$namespace" 2>/dev/null || true
+        wait "$namespace" 2>/dev/null || true
+    fi
     for folder in "$made" "$run"; do
         [ -z "$folder" ] || rm -rf --one-file-system "$folder"
     done
 }
 trap end_run EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The mounts a root needs, made inside the mount namespace of the run; all
 # go with it.
@@ -68,12 +78,17 @@ mount_system() {
 }
 
 # SCRIPT, with ARGUMENTs as $1..., in a new mount and PID namespace: its
-# mounts and every process it starts end with it.
+# mounts and every process it starts end with it. Waited for in the
+# background, so that a signal reaches end_run at once.
 in_namespace() {
-    local script=$1
+    local script=$1 status=0
     shift
-    unshare --mount --propagation private --pid --fork --kill-child \
-        bash -euo pipefail -c "$(declare -f mount_system); $script" bash "$@"
+    (exec unshare --mount --propagation private --pid --fork --kill-child \
+        bash -euo pipefail -c "$(declare -f mount_system); $script" bash "$@") &
+    namespace=$!
+    wait "$namespace" || status=$?
+    namespace=""
+    return "$status"
 }
 
 # Inside the root: root's own environment, nothing of the caller's but CI.
