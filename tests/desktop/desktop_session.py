@@ -100,6 +100,10 @@ class Window:
         self.env = dict(os.environ, HOME=home)
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             self.env.pop(name, None)
+        # Mesa (Debian 13's) would make ~/.cache for its shader cache as the
+        # window starts, and the window then show a folder that the plain
+        # lines, read before, could not.
+        self.env["MESA_SHADER_CACHE_DISABLE"] = "true"
         self.env.update(env or {})
         self.process = subprocess.Popen([copy], cwd=self.folder, env=self.env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
