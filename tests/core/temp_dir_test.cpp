@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "win32_api.h"
 
 namespace {
 
@@ -59,6 +60,21 @@ TEST(TempDir, RemovalGivesBackPermissionsInsideAndLeavesWhatLinksPointToAlone)
     EXPECT_EQ(static_cast<int>(fs::status(target).permissions() & fs::perms::all), 0500)
         << "the link's target kept its permissions";
     fs::permissions(target, fs::perms::owner_all, fs::perm_options::add);
+}
+
+TEST(TempDir, RemovalTakesAFolderDeeperThanMaxPath)
+{
+    std::string inside;
+    {
+        TempDir dir;
+        inside = dir.GetPath();
+        const fs::path deep = fs::path(dir.PathOf(std::string(200, 'p'))) / std::string(100, 'd');
+        fs::create_directories(deep);
+        TempDir::WriteFileAt((deep / "Quillane.ini").string(), "[Quillane]\r\n");
+        ASSERT_GT(deep.string().size(), std::size_t{MAX_PATH});
+        ASSERT_TRUE(fs::exists(dir.PathOf(std::string(200, 'p'))));
+    }
+    EXPECT_FALSE(fs::exists(inside)) << "the folder and all below it are gone";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Temporary folders of a test's own, and small file helpers.
 #include "support/temp_dir.h"
+#include "support/temp_dir_removal.h"
 
 #include <atomic>
 #include <chrono>
@@ -40,19 +41,7 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
-    // Some tests take permissions away; give them back so the tree can go.
-    // Links are left as they are: what they point to is not the test's.
-    std::error_code walk;
-    fs::permissions(Root, fs::perms::owner_all, fs::perm_options::add, walk);
-    walk.clear();
-    for (auto it = fs::recursive_directory_iterator(Root, walk); !walk && it != fs::recursive_directory_iterator();
-         it.increment(walk)) {
-        std::error_code entry;
-        if (!it->is_symlink(entry) && !entry)
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entry);
-    }
-    std::error_code removal;
-    fs::remove_all(Root, removal);
+    RemoveTempTree(Root);
 }
 
 std::string TempDir::PathOf(const std::string& name) const
