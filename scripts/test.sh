@@ -7,21 +7,44 @@
 #   build/debian/quillane_1.05-1_amd64.deb and quillane-gtk_1.05-1_amd64.deb,
 #   build/win32-release/Quillane-1.05-win32.zip
 # and SHA256SUMS beside each.
+#
+# The run has a /tmp of its own and fails if anything is left in it
+# (scripts/with-private-tmp.sh). A suite that fails doesn't stop the ones
+# after it; a build that fails does. The run ends with what was skipped and
+# why, what failed, and one line: N passed, N failed, N skipped
+# (scripts/test-summary.py, from the suites' results in build/test-results).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh all
+# Each suite's results, for the closing line.
+results=$PWD/build/test-results
+export QUILLANE_TEST_RESULTS=$results
 
-# What the machine's /tmp holds: its entries, and those of the folders that
-# tmux, Wine and X keep there per user. Another run's scratch folder comes
-# and goes, and is not counted.
-tmp_entries() {
-    {
-        find /tmp -mindepth 1 -maxdepth 1
-        find /tmp/tmux-* /tmp/.wine-* /tmp/.X11-unix -mindepth 1 -maxdepth 1 2>/dev/null
-    } | grep -v '^/tmp/quillane-run-' | sort || true
-}
-tmp_before=$(tmp_entries)
+# Every release file's date: the last commit's. Root in a clone another user
+# owns would be refused by git for the clone's "dubious ownership"; root
+# runs this tree's scripts and builds already, so git is told to trust this
+# clone alone.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -c safe.directory="$PWD" log -1 --format=%ct 2>/dev/null) || true
+    if [ -n "$SOURCE_DATE_EPOCH" ]; then export SOURCE_DATE_EPOCH; else unset SOURCE_DATE_EPOCH; fi
+fi
+
+if [ -z "${QUILLANE_RUN_TMP:-}" ]; then
+    scripts/install-deps.sh all
+    rm -rf "$results"
+    mkdir -p "$results"
+    # The run, with a /tmp of its own that must be empty when it ends: what
+    # tmux, Wine's server or X left there would be the run's, never another
+    # program's (scripts/with-private-tmp.sh).
+    status=0
+    scripts/with-private-tmp.sh bash "$0" "$@" || status=$?
+    if [ "$status" -ne 0 ] && [ "$(cat "$results/status" 2>/dev/null)" = 0 ]; then
+        echo "what the run left in /tmp (listed above)" >>"$results/leftovers"
+    fi
+    scripts/test-summary.py "$results"
+    exit "$status"
+fi
+
 # The machine-wide folders quillane creates as root, which every test keeps
 # in a private mount namespace.
 system_dirs() {
@@ -39,8 +62,27 @@ end_run() {
     (. scripts/wine-env.sh && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; })
     rm -rf "$run_tmp"
 }
-trap end_run EXIT
+trap 'status=$?; end_run; echo "$status" >"$results/status"' EXIT
 export TMPDIR=$run_tmp
+
+# A suite that fails is counted, and the run goes on to the next one.
+failed=0
+suite() { # name command...
+    local name=$1
+    shift
+    "$@" --output-junit "$results/$name.xml" || failed=1
+}
+# A check that isn't a CTest suite, counted as one test.
+check() { # name command...
+    local name=$1
+    shift
+    if "$@"; then
+        echo "passed $name" >>"$results/checks"
+    else
+        echo "failed $name" >>"$results/checks"
+        failed=1
+    fi
+}
 
 echo "== Build: Linux, the Windows release, Windows with its tests, the Debian package"
 cmake --preset linux
@@ -64,10 +106,12 @@ echo "== Linux"
 # first, so that two probes starting at once on a new tree don't both set
 # about making it (one was seen to find its server's folder gone).
 scripts/wine-prepare.sh
-ctest --preset linux
+suite linux ctest --preset linux
 if [ "$(id -u)" -eq 0 ]; then
     echo "== Linux, as an ordinary user with no home (nobody, HOME=/nonexistent)"
-    scripts/ctest-as-nobody.sh build/linux -j4 --output-on-failure
+    # Its results are written as nobody, to a file of nobody's.
+    install -o nobody -m 0644 /dev/null "$results/linux-as-nobody.xml"
+    suite linux-as-nobody scripts/ctest-as-nobody.sh build/linux -j4 --output-on-failure
 fi
 
 echo "== Linux on Debian 13, built and tested in a Debian 13 root (scripts/debian-root.sh)"
@@ -83,30 +127,32 @@ else
 fi
 
 echo "== Windows, under Wine on Xvfb"
-QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh
+QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh || failed=1
 
 echo "== The release files"
-ctest --preset win32-release
-ctest --preset debian
-(cd build/win32-release && cpack >/dev/null && sha256sum -c SHA256SUMS)
-(cd build/debian && cpack >/dev/null 2>&1 && sha256sum -c SHA256SUMS)
-scripts/reproducible-release.sh
+suite win32-release ctest --preset win32-release
+suite debian ctest --preset debian
+check "the zip and its SHA256SUMS" sh -c 'cd build/win32-release && cpack >/dev/null && sha256sum -c SHA256SUMS'
+check "the Debian packages and their SHA256SUMS" sh -c 'cd build/debian && cpack >/dev/null 2>&1 && sha256sum -c SHA256SUMS'
+check "the release files built twice, the same bytes" scripts/reproducible-release.sh
 
 echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize
 cmake --build --preset sanitize
-ctest --preset sanitize
+suite sanitize ctest --preset sanitize
 
 echo "== Fuzzing"
-scripts/fuzz.sh "${QUILLANE_FUZZ_SECONDS:-60}"
+scripts/fuzz.sh "${QUILLANE_FUZZ_SECONDS:-60}" | tee "$results/fuzz.log" || failed=1
 
-echo "== What the run left in /tmp and the machine-wide folders"
-end_run
-trap - EXIT
-left=$(comm -13 <(echo "$tmp_before") <(tmp_entries); comm -13 <(echo "$system_before") <(system_dirs))
+echo "== What the run left in the machine-wide folders"
+left=$(comm -13 <(echo "$system_before") <(system_dirs))
 if [ -n "$left" ]; then
     echo "FAIL: the run left these behind:"
     echo "$left"
+    echo "what the run left in the machine-wide folders: $(echo $left)" >"$results/leftovers"
+    touch "$results/finished"
     exit 1
 fi
 echo "nothing"
+touch "$results/finished"
+exit "$failed"

@@ -24,7 +24,10 @@ for arch in win32 win64; do
         # Ended, and waited for, so that nothing of the run outlives it.
         trap 'wineserver -k 2>/dev/null || true; wineserver -w || true' EXIT
         wineboot >/dev/null 2>&1
-        ctest --preset win32 "$@"
+        # Where the test command collects results, each prefix's go there.
+        results=()
+        [ -z "${QUILLANE_TEST_RESULTS:-}" ] || results=(--output-junit "$QUILLANE_TEST_RESULTS/wine-$arch.xml")
+        ctest --preset win32 "${results[@]}" "$@"
     ) || status=1
 done
 exit "$status"
