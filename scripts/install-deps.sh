@@ -38,8 +38,22 @@ for package in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# Only root can install them. An ordinary user goes through sudo where it
+# is allowed without a password, or (at a terminal, as a member of group
+# sudo) after one password prompt; anyone else is told in one line what to
+# run as root.
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
+if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null && { sudo -n true 2>/dev/null \
+        || { [ -t 0 ] && id -nG | tr ' ' '\n' | grep -qx sudo && sudo -v; }; }; then
+        sudo="sudo -n"
+    else
+        echo "$0: ${missing[*]} must be installed first, which only root can do:" \
+             "as root, run \`bash $(cd "$(dirname "$0")" && pwd)/install-deps.sh ${1:-all}\`," \
+             "then this again as $(id -un), which needs root for nothing else." >&2
+        exit 1
+    fi
+fi
 for package in "${missing[@]}"; do
     if [[ $package == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
         $sudo dpkg --add-architecture i386

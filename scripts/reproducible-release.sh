@@ -12,13 +12,17 @@ cd "$(dirname "$0")/.."
 root=$PWD
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-reproducible-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+# Root in a clone that another user owns: git would refuse the clone for its
+# "dubious ownership". Root runs this tree's scripts and builds already, so
+# it trusts the tree; git is told so for this clone alone.
+git=(git -c safe.directory="$root" -C "$root")
+: "${SOURCE_DATE_EPOCH:=$("${git[@]}" log -1 --format=%ct 2>/dev/null || echo 0)}"
 export SOURCE_DATE_EPOCH
 
 build() { # copy [user] -> builds the release files there, as that user
     local copy=$1 user=${2:-}
     mkdir -p "$copy"
-    git -C "$root" ls-files -z --cached --others --exclude-standard \
+    "${git[@]}" ls-files -z --cached --others --exclude-standard \
         | (cd "$root" && xargs -0 cp --parents -t "$copy" 2>/dev/null || true)
     local as=()
     if [ -n "$user" ]; then

@@ -2,12 +2,29 @@
 # Builds quillane for Linux and runs it on the shipped Quillane.ini. As root
 # the machine-wide folders on the list would be created for real, so the
 # program then runs where /usr/share and /etc are throw-away overlays.
+#
+# Root in a clone that another user owns builds as that user, so that the
+# build tree stays the owner's to change and to build in again; only the
+# missing packages are installed, and the program run, as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh linux >&2
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target quillane >/dev/null
+as_owner=()
+owner=$(stat -c %u .)
+if [ "$(id -u)" -eq 0 ] && [ "$owner" -ne 0 ]; then
+    home=$(getent passwd "$owner" | cut -d: -f6)
+    as_owner=(setpriv --reuid="$owner" --regid="$(stat -c %g .)" --clear-groups
+              env HOME="${home:-/nonexistent}")
+    # A build tree left by an earlier run as root can't be built in by its owner.
+    if [ -n "$(find build -maxdepth 2 ! -user "$owner" -print -quit 2>/dev/null)" ]; then
+        echo "run.sh: build/ holds files that aren't $(id -un "$owner" 2>/dev/null || echo "$owner")'s," \
+             "from an earlier run as root; remove build/ (or chown it back) and run this again" >&2
+        exit 1
+    fi
+fi
+"${as_owner[@]}" cmake --preset linux >/dev/null
+"${as_owner[@]}" cmake --build --preset linux --target quillane >/dev/null
 if [ "$(id -u)" -ne 0 ]; then
     exec build/linux/bin/quillane
 fi

@@ -110,7 +110,7 @@ check_depends() { # deb "programs" also...
     read -r -a named <<<"$(echo "$depends" | tr ',' '\n' | awk '{ printf "%s ", $1 }')"
     for elf in $program; do files+=("$work/root$elf"); done
     for library in $(readelf -d "${files[@]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
-        path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
+        path=$(/sbin/ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
         package=$(package_of "$path")
         echo "  links $library: $package"
         linked+=("$package")
