@@ -41,6 +41,14 @@ if [ -z "${QUILLANE_RUN_TMP:-}" ]; then
     if [ "$status" -ne 0 ] && [ "$(cat "$results/status" 2>/dev/null)" = 0 ]; then
         echo "what the run left in /tmp (listed above)" >>"$results/leftovers"
     fi
+    # Root in a clone another user owns hands the build trees back, so that
+    # the owner can build and test in them again (links are changed, never
+    # followed).
+    owner=$(stat -c %u .)
+    if [ "$(id -u)" -eq 0 ] && [ "$owner" -ne 0 ]; then
+        chown -R -P --from=0 "$owner:$(stat -c %g .)" build
+        echo "build/ given back to its owner, $(id -un "$owner" 2>/dev/null || echo "user $owner")"
+    fi
     scripts/test-summary.py "$results"
     exit "$status"
 fi
