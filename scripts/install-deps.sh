@@ -50,7 +50,7 @@ if [ "$(id -u)" -ne 0 ]; then
     else
         echo "$0: ${missing[*]} must be installed first, which only root can do:" \
              "as root, run \`bash $(cd "$(dirname "$0")" && pwd)/install-deps.sh ${1:-all}\`," \
-             "then this again as $(id -un), which needs root for nothing else." >&2
+             "then run this again as $(id -un): building and testing need root for nothing else." >&2
         exit 1
     fi
 fi
