@@ -8,7 +8,8 @@
 # folder, /tmp/quillane-tmp-XXXXXX/tmp on the machine, is mounted over /tmp;
 # what is in that folder when the command ends is what the command left.
 # Everything the command starts, in namespaces of its own or not, sees that
-# /tmp. The folder goes with the run.
+# /tmp. The folder goes with the run. A command started in a folder below
+# /tmp still runs there, at the same path.
 #
 # An ordinary user can't mount: /tmp is the machine's, and the command's
 # leftovers are told apart as well as they can be, as the entries of /tmp
@@ -41,12 +42,29 @@ if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/nul
     chmod 0755 "$run_root"
     # As the machine's /tmp is: open to every user, each entry its owner's.
     mkdir -m 1777 "$run_root/tmp"
+    # A command started in a folder below /tmp (a clone in /tmp, say) keeps
+    # that folder: it is mounted again at its own path in the new /tmp,
+    # from the working directory, which the new mount hides but doesn't
+    # take away (a path that mount made canonical would name the new one).
+    here=$(pwd -P)
+    inside='
+        fresh=$1 here=$2
+        shift 2
+        mount --bind "$fresh" /tmp
+        case $here in
+        /tmp/?*) mkdir -p "$here" && mount --no-canonicalize --bind . "$here" ;;
+        esac
+        cd -P -- "$here"
+        exec "$@"'
     status=0
-    # A command started inside /tmp would still be in the folder beneath
-    # the new mount: enter it again by name.
     QUILLANE_RUN_TMP=/tmp TMPDIR=/tmp unshare --mount --propagation private \
-        sh -c 'mount --bind "$1" /tmp && shift && cd -P -- "$PWD" && exec "$@"' sh "$run_root/tmp" "$@" \
-        || status=$?
+        sh -c "$inside" sh "$run_root/tmp" "$here" "$@" || status=$?
+    # The folders made for that mount are the run's own, not leftovers.
+    case $here in
+    /tmp/?*)
+        dir=$run_root$here
+        while [ "$dir" != "$run_root/tmp" ] && rmdir "$dir" 2>/dev/null; do dir=$(dirname "$dir"); done ;;
+    esac
     left=$(entries "$run_root/tmp")
     note=""
 else

@@ -56,6 +56,18 @@ said=$(unshare --mount --propagation private sh -c '
 [[ $said == "status 0" ]] || fail "a clean run failed on other work's files ($said)"
 [ -e "$work/machine-tmp/other-50" ] || fail "the other work's files didn't reach the machine's /tmp"
 
+# A command started in a folder below /tmp (a clone there) runs in it, at
+# its own path, and the folders on the way to it don't count as leftovers;
+# the rest of the machine's /tmp stays out of sight.
+mkdir -p "$work/machine-tmp/clone/of/quillane"
+echo here >"$work/machine-tmp/clone/of/quillane/marker"
+touch "$work/machine-tmp/machine-file"
+said=$(unshare --mount --propagation private sh -c 'mount --bind "$1" /tmp && cd /tmp/clone/of/quillane &&
+    { "$2" sh -c "[ \"\$(pwd -P)\" = /tmp/clone/of/quillane ] && [ \"\$(cat marker)\" = here ] && ! [ -e /tmp/machine-file ]" 2>&1
+      echo "status $?"; }' sh "$work/machine-tmp" "$script")
+[[ $said == "status 0" ]] || fail "a command started below /tmp didn't run in its folder, or it failed ($said)"
+[ -e "$work/machine-tmp/clone/of/quillane/marker" ] || fail "the folder below /tmp lost its file"
+
 # The command's own status comes back, and the run's /tmp goes with it.
 said=$(judged sh -c 'exit 3')
 [[ $said == "status 3" ]] || fail "a failing command's status didn't come back ($said)"
