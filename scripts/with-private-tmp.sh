@@ -39,6 +39,8 @@ entries() { # dir [find tests...]
 if [ "$(id -u)" -eq 0 ] && unshare --mount --propagation private true 2>/dev/null; then
     run_root=$(mktemp -d /tmp/quillane-tmp-XXXXXX)
     trap 'rm -rf --one-file-system "$run_root"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     chmod 0755 "$run_root"
     # As the machine's /tmp is: open to every user, each entry its owner's.
     mkdir -m 1777 "$run_root/tmp"
