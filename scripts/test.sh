@@ -120,6 +120,7 @@ if [ "$(id -u)" -eq 0 ]; then
     # Its results are written as nobody, to a file of nobody's.
     install -o nobody -m 0644 /dev/null "$results/linux-as-nobody.xml"
     suite linux-as-nobody scripts/ctest-as-nobody.sh build/linux -j4 --output-on-failure
+    chown 0 "$results/linux-as-nobody.xml"
 fi
 
 echo "== Linux on Debian 13, built and tested in a Debian 13 root (scripts/debian-root.sh)"
