@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The test command's closing lines, from the results its suites left.
 
-RESULTS holds a JUnit file per CTest run (NAME.xml, from --output-junit),
+RESULTS holds a JUnit file per CTest run (NAME.xml, from --output-junit,
+in it or a folder below),
 fuzz.log (scripts/fuzz.sh's output), "checks" with a line "passed NAME" or
 "failed NAME" for each other check, "finished" once the run got to its end,
 "status" with its exit status and, where the run judged its leftovers and
@@ -34,12 +35,14 @@ def skip_reason(output):
 def main():
     results = sys.argv[1]
     passed, failed, skipped = 0, [], []
-    for name in sorted(os.listdir(results)):
+    files = sorted(os.path.join(folder, name) for folder, _, names in os.walk(results) for name in names)
+    for path in files:
+        name = os.path.basename(path)
         if not name.endswith(".xml"):
             continue
         suite = name[:-4]
         try:
-            root = ElementTree.parse(os.path.join(results, name)).getroot()
+            root = ElementTree.parse(path).getroot()
         except ElementTree.ParseError as error:
             failed.append(f"{suite}: its results can't be read ({error})")
             continue

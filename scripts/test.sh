@@ -117,10 +117,12 @@ scripts/wine-prepare.sh
 suite linux ctest --preset linux
 if [ "$(id -u)" -eq 0 ]; then
     echo "== Linux, as an ordinary user with no home (nobody, HOME=/nonexistent)"
-    # Its results are written as nobody, to a file of nobody's.
-    install -o nobody -m 0644 /dev/null "$results/linux-as-nobody.xml"
-    suite linux-as-nobody scripts/ctest-as-nobody.sh build/linux -j4 --output-on-failure
-    chown 0 "$results/linux-as-nobody.xml"
+    # Its results are written as nobody, in a folder of nobody's that is
+    # root's again afterwards.
+    install -d -o nobody -m 0755 "$results/as-nobody"
+    scripts/ctest-as-nobody.sh build/linux -j4 --output-on-failure \
+        --output-junit "$results/as-nobody/linux-as-nobody.xml" || failed=1
+    chown -R 0 "$results/as-nobody"
 fi
 
 echo "== Linux on Debian 13, built and tested in a Debian 13 root (scripts/debian-root.sh)"
