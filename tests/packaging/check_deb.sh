@@ -9,6 +9,8 @@
 # must give the same files.
 # Usage: check_deb.sh BUILD SOURCE
 set -euo pipefail
+# ldconfig, and what dpkg looks for, are in /sbin, which a user's PATH lacks.
+PATH=$PATH:/usr/sbin:/sbin
 build=$1 source=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-deb-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -110,7 +112,7 @@ check_depends() { # deb "programs" also...
     read -r -a named <<<"$(echo "$depends" | tr ',' '\n' | awk '{ printf "%s ", $1 }')"
     for elf in $program; do files+=("$work/root$elf"); done
     for library in $(readelf -d "${files[@]}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u); do
-        path=$(/sbin/ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
+        path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ && !found { print $NF; found = 1 }')
         package=$(package_of "$path")
         echo "  links $library: $package"
         linked+=("$package")
