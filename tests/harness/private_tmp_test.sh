@@ -14,6 +14,10 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-private-tmp-test-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -m 1777 "$work/machine-tmp"
+# The script is run from the stand-in, since the source may be below /tmp
+# itself, and so out of sight once the stand-in is mounted there.
+cp "$script" "$work/machine-tmp/with-private-tmp.sh"
+script=/tmp/with-private-tmp.sh
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
