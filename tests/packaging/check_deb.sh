@@ -170,6 +170,10 @@ in_package_system() { # COMMAND...
 }
 for program in quillane quillane-gtk; do
     echo "== $program, through /usr/bin/$program, through a pipe and without a display"
+    # An ordinary user's namespace has a root, but no directory that is
+    # root's alone (the machine's own show as nobody's), so no home where
+    # that root makes the list's folders.
+    [ "$(id -u)" -eq 0 ] || { echo "skipped: as an ordinary user, the namespace's root has no home of its own"; continue; }
     code=0
     out=$(in_package_system "$work/root/usr/bin/$program" 2>"$work/stderr") || code=$?
     if [ "$code" -eq 77 ]; then
