@@ -156,7 +156,7 @@ echo "== Fuzzing"
 scripts/fuzz.sh "${QUILLANE_FUZZ_SECONDS:-60}" | tee "$results/fuzz.log" || failed=1
 
 echo "== What the run left in the machine-wide folders"
-left=$(comm -13 <(echo "$system_before") <(system_dirs))
+left=$(comm -13 <(echo "$system_before" | sort) <(system_dirs | sort))
 if [ -n "$left" ]; then
     echo "FAIL: the run left these behind:"
     echo "$left"
