@@ -1,7 +1,9 @@
 #!/bin/bash
-# Builds quillane for Linux and runs it on the shipped Quillane.ini. As root
-# the machine-wide folders on the list would be created for real, so the
-# program then runs where /usr/share and /etc are throw-away overlays.
+# Builds quillane for Linux and runs it on the shipped Quillane.ini, in a
+# new home of its own that goes with the run: the folders it lists that
+# don't exist yet are made there, not in the caller's home. As root it runs
+# where /usr/share and /etc are throw-away overlays too, with that home as
+# root's (root makes folders only in its own home).
 #
 # Root in a clone that another user owns builds as that user, so that the
 # build tree stays the owner's to change and to build in again; only the
@@ -25,16 +27,19 @@ if [ "$(id -u)" -eq 0 ] && [ "$owner" -ne 0 ]; then
 fi
 "${as_owner[@]}" cmake --preset linux >/dev/null
 "${as_owner[@]}" cmake --build --preset linux --target quillane >/dev/null
-if [ "$(id -u)" -ne 0 ]; then
-    exec build/linux/bin/quillane
-fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillane-run-XXXXXX")
-trap 'rmdir "$scratch"' EXIT
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/home" "$scratch/system-dirs"
+run=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$scratch/home" build/linux/bin/quillane)
+if [ "$(id -u)" -ne 0 ]; then
+    "${run[@]}"
+    exit
+fi
 status=0
-scripts/private-system-dirs.sh "$scratch" build/linux/bin/quillane || status=$?
+scripts/private-system-dirs.sh --root-home "$scratch/home" "$scratch/system-dirs" "${run[@]}" || status=$?
 if [ "$status" -eq 77 ]; then
     echo "run.sh: as root, and without a private mount namespace (the line above says why); not run," \
-         "so as not to create /usr/share/templates and the like for real. Run it as an ordinary user" \
-         "(build/linux/bin/quillane)." >&2
+         "so as not to run the program as root on the machine's own /usr/share and /etc. Run it as an" \
+         "ordinary user." >&2
 fi
 exit "$status"
