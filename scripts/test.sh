@@ -2,9 +2,11 @@
 # Builds everything and runs every test: natively on Linux (where our profile
 # reader is also held against the Windows one), cross-built for 32-bit
 # Windows under Wine in a 32-bit and a 64-bit prefix, the release files and
-# their reproducibility, then with the sanitizers and a short run of each
-# fuzzer. Leaves the release files in the build trees:
-#   build/debian/quillane_1.05-1_amd64.deb and quillane-gtk_1.05-1_amd64.deb,
+# their reproducibility (the Debian packages with Debian's own tools), then
+# with the sanitizers and a short run of each fuzzer. Leaves the release
+# files in the build trees:
+#   build/debian/quillane_1.05-1_amd64.deb and quillane-gtk_1.05-1_amd64.deb
+#   (with their -dbgsym, .buildinfo and .changes),
 #   build/win32-release/Quillane-1.05-win32.zip
 # and SHA256SUMS beside each.
 set -euo pipefail
@@ -42,7 +44,7 @@ end_run() {
 trap end_run EXIT
 export TMPDIR=$run_tmp
 
-echo "== Build: Linux, the Windows release, Windows with its tests, the Debian package"
+echo "== Build: Linux, the Windows release, Windows with its tests"
 cmake --preset linux
 cmake --build --preset linux
 cmake --preset win32-release
@@ -50,8 +52,6 @@ cmake --build --preset win32-release
 # The program tests hold the released exe, not the test tree's own.
 cmake --preset win32 -DQUILLANE_EXE_UNDER_TEST="$PWD/build/win32-release/bin/Quillane.exe"
 cmake --build --preset win32
-cmake --preset debian
-cmake --build --preset debian
 
 # The Windows side that the Linux tests compare with, run under Wine.
 export QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/probes/profile_probe.exe"
@@ -87,10 +87,16 @@ QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh
 
 echo "== The release files"
 ctest --preset win32-release
-ctest --preset debian
 (cd build/win32-release && cpack >/dev/null && sha256sum -c SHA256SUMS)
-(cd build/debian && cpack >/dev/null 2>&1 && sha256sum -c SHA256SUMS)
 scripts/reproducible-release.sh
+
+# --- The Debian packages, with Debian's tools (scripts/debian-packages.sh) ---
+# dpkg-buildpackage (its tests as dh_auto_test runs them), the packages'
+# own checks and lintian, piuparts and autopkgtest in a chroot of this
+# release, reprotest.
+scripts/debian-packages.sh build check piuparts autopkgtest reprotest
+(cd build/debian && sha256sum -c SHA256SUMS)
+# --- end of the Debian packages ---
 
 echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize

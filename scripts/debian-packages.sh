@@ -1,0 +1,186 @@
+#!/bin/bash
+# The Debian packages, built and checked as Debian builds and checks them:
+#   build        dpkg-buildpackage -us -uc -b on a copy of this tree in
+#                build/debian/quillane-1.05 (the tests run as dh_auto_test
+#                runs them, unless DEB_BUILD_OPTIONS says nocheck); the
+#                packages, their -dbgsym, .buildinfo, .changes and a
+#                SHA256SUMS land in build/debian
+#   check        tests/packaging/check_deb.sh on them: files, Depends,
+#                debug symbols, validators, manual pages, hardening, lintian
+#   piuparts     install, purge, install again, remove and purge, in a clean
+#                chroot of this release
+#   autopkgtest  debian/tests on the installed packages, in a copy of that
+#                chroot (the chroot virt server)
+#   reprotest    two builds from the sources, varied as reprotest varies
+#                them, held to the same bytes; the build user in a run of its
+#                own
+# The chroot is made once with debootstrap from the Debian archive and kept
+# in build/debian-chroot, made again when it is a week old. Each step's
+# scratch folders and mounts are its own (a private mount namespace), so
+# runs in other clones go on beside it. Every tool must run: one that can't
+# fails the step.
+# Usage: scripts/debian-packages.sh [build|check|piuparts|autopkgtest|reprotest]...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build/debian
+version=1.05
+mirror=http://deb.debian.org/debian
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+arch=$(dpkg --print-architecture)
+debs=("$out/quillane_${version}-1_$arch.deb" "$out/quillane-gtk_${version}-1_$arch.deb")
+: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+export SOURCE_DATE_EPOCH
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-debian-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+need() { # tool... -> fails where one is missing
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "FAIL: no $tool here (scripts/install-deps.sh all installs it)"; exit 1; }
+    done
+}
+as_root() {
+    [ "$(id -u)" -eq 0 ] || { echo "FAIL: $1 makes and enters a chroot, which needs root"; exit 1; }
+}
+
+# The sources as git knows them, the tracked files and the new ones, copied
+# to a folder of their own.
+copy_sources() { # folder
+    mkdir -p "$1"
+    git -C "$root" ls-files -z --cached --others --exclude-standard \
+        | (cd "$root" && xargs -0 cp --parents -t "$1")
+}
+
+step_build() {
+    need dpkg-buildpackage dh
+    rm -rf "$out"
+    copy_sources "$out/quillane-$version"
+    echo "dpkg-buildpackage -us -uc -b (DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-}), log in build/debian/build.log"
+    if ! (cd "$out/quillane-$version" && dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1; then
+        tail -n 60 "$out/build.log"
+        echo "FAIL: dpkg-buildpackage"
+        exit 1
+    fi
+    grep -E '^(100% tests passed|[0-9]+% tests passed|The following tests)' "$out/build.log" || true
+    (cd "$out" && sha256sum "${debs[@]##*/}" >SHA256SUMS && ls -1 ./*.deb ./*.buildinfo ./*.changes)
+}
+
+step_check() {
+    "$root/tests/packaging/check_deb.sh" "$out"
+}
+
+# The chroot of this release, made where there is none or it is a week
+# old; one run makes it while any other waits.
+chroot_dir=$root/build/debian-chroot/$codename
+ensure_chroot() {
+    as_root "the $codename chroot"
+    need debootstrap flock unshare
+    mkdir -p "${chroot_dir%/*}"
+    exec 9>"$chroot_dir.lock"
+    flock 9
+    if [ -f "$chroot_dir.made" ] && [ -z "$(find "$chroot_dir.made" -mtime +6)" ]; then
+        echo "the $codename chroot of $(date -u -r "$chroot_dir.made" +%F), build/debian-chroot/$codename"
+    else
+        echo "debootstrap --variant=minbase $codename from $mirror, into build/debian-chroot/$codename"
+        rm -rf "$chroot_dir" "$chroot_dir.made"
+        if ! unshare -m --propagation private \
+                debootstrap --variant=minbase "$codename" "$chroot_dir" "$mirror" >"$work/debootstrap.log" 2>&1; then
+            tail -n 30 "$work/debootstrap.log"
+            rm -rf "$chroot_dir"
+            echo "FAIL: debootstrap"
+            exit 1
+        fi
+        touch "$chroot_dir.made"
+    fi
+    flock -u 9
+}
+
+# What GTK's own dependency chain leaves after a purge (systemd's, through
+# libgtk-4-1's dependencies; Debian's libgtk-4-1 alone leaves the same).
+piuparts_ignored=(
+    /var/lib/systemd/coredump/
+    /var/lib/systemd/
+    /var/lib/systemd/deb-systemd-helper-enabled/
+    /var/log/journal/
+    /etc/systemd/system/
+    /etc/systemd/
+)
+
+step_piuparts() {
+    need piuparts
+    ensure_chroot
+    local ignore=() path
+    for path in "${piuparts_ignored[@]}"; do ignore+=(--ignore="$path"); done
+    echo "piuparts: install, purge, install, remove, purge (log in build/debian/piuparts.log)"
+    if ! unshare -m --propagation private \
+            piuparts --existing-chroot="$chroot_dir" --mirror="$mirror main" --distribution="$codename" \
+                     --install-purge-install --tmpdir="$work" --log-file="$out/piuparts.log" \
+                     "${ignore[@]}" "${debs[@]}" >"$work/piuparts.out" 2>&1; then
+        tail -n 60 "$out/piuparts.log"
+        echo "FAIL: piuparts"
+        exit 1
+    fi
+    tail -n 1 "$out/piuparts.log"
+}
+
+step_autopkgtest() {
+    need autopkgtest
+    ensure_chroot
+    local testbed=$work/testbed status=0
+    cp -a "$chroot_dir" "$testbed"
+    rm -rf "$out/autopkgtest"
+    echo "autopkgtest, chroot virt server (log in build/debian/autopkgtest/log)"
+    # The testbed's /proc, terminals and shared memory, mounted where only
+    # this step sees them and gone with it.
+    unshare -m --propagation private sh -c '
+        testbed=$1
+        shift
+        mount -t proc proc "$testbed/proc"
+        mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$testbed/dev/pts"
+        mount --bind "$testbed/dev/pts/ptmx" "$testbed/dev/ptmx"
+        mount -t tmpfs -o mode=1777 tmpfs "$testbed/dev/shm"
+        mount -t tmpfs -o mode=1777 tmpfs "$testbed/tmp"
+        exec "$@"' sh "$testbed" \
+        autopkgtest --output-dir "$out/autopkgtest" --no-built-binaries "${debs[@]}" \
+            "$out/quillane-$version/" -- chroot "$testbed" >"$work/autopkgtest.out" 2>&1 || status=$?
+    sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest/log" 2>/dev/null || cat "$work/autopkgtest.out"
+    [ "$status" -eq 0 ] || { tail -n 60 "$out/autopkgtest/log" 2>/dev/null; echo "FAIL: autopkgtest (exit $status)"; exit 1; }
+}
+
+step_reprotest() {
+    need reprotest faketime diffoscope disorderfs
+    as_root "reprotest's build user"
+    local source=$work/source
+    copy_sources "$source"
+    # What each run varies: everything but the build user, then the user
+    # alone (disorderfs, for the file order, can't go with it here).
+    local runs=("environment,build_path,aslr,num_cpus,time,fileordering,home,locales,exec_path,timezone,umask,kernel"
+                "user_group")
+    local n=0 variations
+    for variations in "${runs[@]}"; do
+        n=$((n + 1))
+        echo "reprotest, varied: $variations (log in build/debian/reprotest-$n.log)"
+        if ! (cd "$source" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
+                reprotest --verbosity=1 --min-cpus="$(nproc)" --variations="-all,+$variations" \
+                    --vary=user_group.available+=nobody:nogroup \
+                    --store-dir="$work/reprotest-$n" \
+                    --diffoscope-arg=--text="$work/reprotest-$n.diff" \
+                    . -- null) >"$out/reprotest-$n.log" 2>&1; then
+            cat "$work/reprotest-$n.diff" 2>/dev/null | head -n 200 | tee -a "$out/reprotest-$n.log"
+            tail -n 40 "$out/reprotest-$n.log"
+            echo "FAIL: reprotest ($variations)"
+            exit 1
+        fi
+        grep -E 'Reproducible|reproducible' "$out/reprotest-$n.log" | tail -n 3
+    done
+}
+
+steps=("$@")
+[ ${#steps[@]} -gt 0 ] || steps=(build check piuparts autopkgtest reprotest)
+for step in "${steps[@]}"; do
+    case $step in
+    build | check | piuparts | autopkgtest | reprotest) echo "== Debian: $step"; "step_$step" ;;
+    *) echo "usage: $0 [build|check|piuparts|autopkgtest|reprotest]..." >&2; exit 2 ;;
+    esac
+done
