@@ -96,15 +96,16 @@ ensure_chroot() {
     flock -u 9
 }
 
-# What GTK's own dependency chain leaves after a purge (systemd's, through
-# libgtk-4-1's dependencies; Debian's libgtk-4-1 alone leaves the same).
+# What GTK's own dependency chain leaves after a purge: systemd's folders,
+# which its tmpfiles make as it is installed for libgtk-4-1's dependencies
+# (Debian's libgtk-4-1 alone leaves the same six), and nothing of ours.
 piuparts_ignored=(
+    /root/.ssh/
+    /var/cache/private/
+    /var/lib/private/
     /var/lib/systemd/coredump/
-    /var/lib/systemd/
-    /var/lib/systemd/deb-systemd-helper-enabled/
-    /var/log/journal/
-    /etc/systemd/system/
-    /etc/systemd/
+    /var/lib/systemd/pstore/
+    /var/log/private/
 )
 
 step_piuparts() {
@@ -112,9 +113,18 @@ step_piuparts() {
     ensure_chroot
     local ignore=() path
     for path in "${piuparts_ignored[@]}"; do ignore+=(--ignore="$path"); done
+    # quillane-gtk asks for quillane of its own version, which the archive
+    # doesn't have: the two packages as a repository of their own, for the
+    # dependencies that piuparts installs first.
+    local repo=$work/repo
+    mkdir -p "$repo"
+    cp "${debs[@]}" "$repo/"
+    (cd "$repo" && dpkg-scanpackages . >Packages 2>/dev/null)
     echo "piuparts: install, purge, install, remove, purge (log in build/debian/piuparts.log)"
+    rm -f "$out/piuparts.log"
     if ! unshare -m --propagation private \
             piuparts --existing-chroot="$chroot_dir" --mirror="$mirror main" --distribution="$codename" \
+                     --bindmount="$repo" --extra-repo="deb [trusted=yes] file://$repo ./" \
                      --install-purge-install --tmpdir="$work" --log-file="$out/piuparts.log" \
                      "${ignore[@]}" "${debs[@]}" >"$work/piuparts.out" 2>&1; then
         tail -n 60 "$out/piuparts.log"
@@ -144,7 +154,9 @@ step_autopkgtest() {
         exec "$@"' sh "$testbed" \
         autopkgtest --output-dir "$out/autopkgtest" --no-built-binaries "${debs[@]}" \
             "$out/quillane-$version/" -- chroot "$testbed" >"$work/autopkgtest.out" 2>&1 || status=$?
-    sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest/log" 2>/dev/null || cat "$work/autopkgtest.out"
+    # Each test's line of the summary.
+    sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,/^autopkgtest /{/^[a-z]\S* *\(PASS\|FAIL\|SKIP\|FLAKY\)/p}' \
+        "$out/autopkgtest/log" 2>/dev/null | grep . || { cat "$work/autopkgtest.out"; [ "$status" -ne 0 ] || status=1; }
     [ "$status" -eq 0 ] || { tail -n 60 "$out/autopkgtest/log" 2>/dev/null; echo "FAIL: autopkgtest (exit $status)"; exit 1; }
 }
 
