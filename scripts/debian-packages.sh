@@ -29,8 +29,6 @@ mirror=http://deb.debian.org/debian
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 arch=$(dpkg --print-architecture)
 debs=("$out/quillane_${version}-1_$arch.deb" "$out/quillane-gtk_${version}-1_$arch.deb")
-: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
-export SOURCE_DATE_EPOCH
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-debian-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -163,28 +161,41 @@ step_autopkgtest() {
 step_reprotest() {
     need reprotest faketime diffoscope disorderfs
     as_root "reprotest's build user"
+    # The sources one folder down, so that the packages, which
+    # dpkg-buildpackage writes beside the tree, land in a folder that
+    # reprotest gives the build user too.
     local source=$work/source
-    copy_sources "$source"
+    copy_sources "$source/quillane-$version"
     # What each run varies: everything but the build user, then the user
     # alone (disorderfs, for the file order, can't go with it here).
     local runs=("environment,build_path,aslr,num_cpus,time,fileordering,home,locales,exec_path,timezone,umask,kernel"
                 "user_group")
-    local n=0 variations
+    # reprotest runs the build user's commands as `sudo -h localhost`, which
+    # this sudo refuses ("a remote host may only be specified when listing
+    # privileges"): the same sudo, without that host, first on its PATH.
+    mkdir -p "$work/bin"
+    printf '%s\n' '#!/bin/sh' '[ "$1" = -h ] && [ "$2" = localhost ] && shift 2' 'exec /usr/bin/sudo "$@"' \
+        >"$work/bin/sudo"
+    chmod 0755 "$work/bin/sudo"
+    local n=0 variations vary
     for variations in "${runs[@]}"; do
         n=$((n + 1))
+        vary=()
+        [ "$variations" != user_group ] || vary=(--vary=user_group.available+=nobody:nogroup)
         echo "reprotest, varied: $variations (log in build/debian/reprotest-$n.log)"
-        if ! (cd "$source" && DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
-                reprotest --verbosity=1 --min-cpus="$(nproc)" --variations="-all,+$variations" \
-                    --vary=user_group.available+=nobody:nogroup \
+        if ! (cd "$source" && PATH="$work/bin:$PATH" DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
+                reprotest --verbosity=1 --min-cpus="$(nproc)" --variations="-all,+$variations" "${vary[@]}" \
                     --store-dir="$work/reprotest-$n" \
                     --diffoscope-arg=--text="$work/reprotest-$n.diff" \
-                    . -- null) >"$out/reprotest-$n.log" 2>&1; then
-            cat "$work/reprotest-$n.diff" 2>/dev/null | head -n 200 | tee -a "$out/reprotest-$n.log"
+                    --build-command="cd quillane-$version && dpkg-buildpackage --no-sign -b" \
+                    . "*.deb" -- null) \
+                >"$out/reprotest-$n.log" 2>&1; then
+            head -n 200 "$work/reprotest-$n.diff" 2>/dev/null | tee -a "$out/reprotest-$n.log" || true
             tail -n 40 "$out/reprotest-$n.log"
             echo "FAIL: reprotest ($variations)"
             exit 1
         fi
-        grep -E 'Reproducible|reproducible' "$out/reprotest-$n.log" | tail -n 3
+        grep -E '^(Reproduction successful|No differences in)' "$out/reprotest-$n.log"
     done
 }
 
