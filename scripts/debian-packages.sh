@@ -29,6 +29,9 @@ mirror=http://deb.debian.org/debian
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 arch=$(dpkg --print-architecture)
 debs=("$out/quillane_${version}-1_$arch.deb" "$out/quillane-gtk_${version}-1_$arch.deb")
+# As many jobs as there are CPUs, where DEB_BUILD_OPTIONS doesn't say.
+[[ " ${DEB_BUILD_OPTIONS:-} " == *" parallel="* ]] \
+    || export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-debian-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
@@ -69,14 +72,17 @@ step_check() {
 }
 
 # The chroot of this release, made where there is none or it is a week
-# old; one run makes it while any other waits.
+# old: one run makes it while any other waits, and none makes it anew
+# while another copies it (a shared lock, held to the end of the run).
 chroot_dir=$root/build/debian-chroot/$codename
+chroot_ready=""
 ensure_chroot() {
+    [ -z "$chroot_ready" ] || return 0
     as_root "the $codename chroot"
     need debootstrap flock unshare
     mkdir -p "${chroot_dir%/*}"
     exec 9>"$chroot_dir.lock"
-    flock 9
+    flock -x 9
     if [ -f "$chroot_dir.made" ] && [ -z "$(find "$chroot_dir.made" -mtime +6)" ]; then
         echo "the $codename chroot of $(date -u -r "$chroot_dir.made" +%F), build/debian-chroot/$codename"
     else
@@ -91,7 +97,8 @@ ensure_chroot() {
         fi
         touch "$chroot_dir.made"
     fi
-    flock -u 9
+    flock -s 9
+    chroot_ready=yes
 }
 
 # What GTK's own dependency chain leaves after a purge: systemd's folders,

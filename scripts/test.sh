@@ -94,7 +94,12 @@ scripts/reproducible-release.sh
 # dpkg-buildpackage (its tests as dh_auto_test runs them), the packages'
 # own checks and lintian, piuparts and autopkgtest in a chroot of this
 # release, reprotest.
-scripts/debian-packages.sh build check piuparts autopkgtest reprotest
+if [ "$(id -u)" -eq 0 ]; then
+    scripts/debian-packages.sh build check piuparts autopkgtest reprotest
+else
+    scripts/debian-packages.sh build check
+    echo "skipped: piuparts, autopkgtest and reprotest, which make and enter chroots or build as another user: run as root"
+fi
 (cd build/debian && sha256sum -c SHA256SUMS)
 # --- end of the Debian packages ---
 
