@@ -156,6 +156,8 @@ step_autopkgtest() {
         mount --bind "$testbed/dev/pts/ptmx" "$testbed/dev/ptmx"
         mount -t tmpfs -o mode=1777 tmpfs "$testbed/dev/shm"
         mount -t tmpfs -o mode=1777 tmpfs "$testbed/tmp"
+        # autopkgtest hands the testbed our TMPDIR, which must be there too.
+        [ -z "${TMPDIR:-}" ] || mkdir -p "$testbed$TMPDIR"
         exec "$@"' sh "$testbed" \
         autopkgtest --output-dir "$out/autopkgtest" --no-built-binaries "${debs[@]}" \
             "$out/quillane-$version/" -- chroot "$testbed" >"$work/autopkgtest.out" 2>&1 || status=$?

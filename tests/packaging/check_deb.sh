@@ -187,10 +187,10 @@ for pair in "quillane:usr/lib/quillane/quillane" "quillane:usr/lib/quillane/modu
     debug=$work/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
     echo "${pair#*:}: build id $id"
     [ -n "$id" ] || fail "${pair#*:} has no build id"
-    ! readelf -S "$file" | grep -q ' \.symtab ' || fail "${pair#*:} isn't stripped"
-    readelf -S "$file" | grep -q ' \.gnu_debuglink ' || fail "${pair#*:} has no .gnu_debuglink"
+    ! readelf -S "$file" 2>/dev/null | grep -q ' \.symtab ' || fail "${pair#*:} isn't stripped"
+    readelf -S "$file" 2>/dev/null | grep -q ' \.gnu_debuglink ' || fail "${pair#*:} has no .gnu_debuglink"
     [ -f "$debug" ] || fail "${package}-dbgsym has no symbols for ${pair#*:}"
-    [ ! -f "$debug" ] || readelf -S "$debug" | grep -q ' \.debug_info ' || fail "${debug##*/} has no .debug_info"
+    [ ! -f "$debug" ] || readelf -S "$debug" 2>/dev/null | grep -q ' \.debug_info ' || fail "${debug##*/} has no .debug_info"
 done
 for package in quillane quillane-gtk; do
     [ "$(dpkg-deb -f "$packages/${package}-dbgsym_1.05-1_$arch.deb" Depends)" = "$package (= 1.05-1)" ] \
