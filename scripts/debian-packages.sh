@@ -136,7 +136,7 @@ step_piuparts() {
         echo "FAIL: piuparts"
         exit 1
     fi
-    tail -n 1 "$out/piuparts.log"
+    grep -E 'PASS: ' "$out/piuparts.log"
 }
 
 step_autopkgtest() {
@@ -175,6 +175,10 @@ step_reprotest() {
     # reprotest gives the build user too.
     local source=$work/source
     copy_sources "$source/quillane-$version"
+    # reprotest's folders, and the build's own temporary files, in a folder
+    # that the build user may write in too.
+    chmod 0711 "$work"
+    mkdir -m 1777 "$work/tmp"
     # What each run varies: everything but the build user, then the user
     # alone (disorderfs, for the file order, can't go with it here).
     local runs=("environment,build_path,aslr,num_cpus,time,fileordering,home,locales,exec_path,timezone,umask,kernel"
@@ -192,7 +196,7 @@ step_reprotest() {
         vary=()
         [ "$variations" != user_group ] || vary=(--vary=user_group.available+=nobody:nogroup)
         echo "reprotest, varied: $variations (log in build/debian/reprotest-$n.log)"
-        if ! (cd "$source" && PATH="$work/bin:$PATH" DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
+        if ! (cd "$source" && PATH="$work/bin:$PATH" TMPDIR="$work/tmp" DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" \
                 reprotest --verbosity=1 --min-cpus="$(nproc)" --variations="-all,+$variations" "${vary[@]}" \
                     --store-dir="$work/reprotest-$n" \
                     --diffoscope-arg=--text="$work/reprotest-$n.diff" \
