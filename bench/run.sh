@@ -44,9 +44,7 @@ else
 fi
 # The Debian package's program as it installs it: its program and list from
 # the .deb, through /usr/bin's link.
-cmake --preset debian >/dev/null
-cmake --build --preset debian >/dev/null
-(cd build/debian && cpack >/dev/null 2>&1)
+DEB_BUILD_OPTIONS=nocheck scripts/debian-packages.sh build >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-bench-XXXXXX")
 # QUILLANE_BENCH_KEEP=1 leaves the run's results there, and says where.

@@ -7,7 +7,10 @@
 # AT-SPI read from Debian's python3, weston for Wayland, a font); "all" adds
 # the cross compiler and Wine (32- and 64-bit) that the Windows tests run
 # on, dpkg-dev, lintian, man and the desktop file and AppStream validators
-# for the Debian packages, and debootstrap for the Linux tests on Debian 13.
+# for the Debian packages, debhelper to build them and Debian's QA tools
+# that test them (piuparts, autopkgtest, reprotest with faketime,
+# disorderfs and sudo for its variations, diffoscope), and debootstrap for
+# their chroot and the Linux tests on Debian 13.
 set -euo pipefail
 
 # Each name is one that Debian 12 and 13 both have: libclang-rt-dev is the
@@ -18,7 +21,8 @@ native_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux val
                  libgtk-4-dev openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
                  weston fonts-dejavu-core locales libc-l10n strace procps binutils util-linux)
 test_packages=("${native_packages[@]}" g++-mingw-w64-i686 wine wine32:i386 wine64
-               dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap)
+               dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap
+               debhelper piuparts autopkgtest reprotest diffoscope-minimal faketime disorderfs fuse3 sudo xauth)
 
 # What bench/run.sh times quillane against and measures it with.
 bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgtk-4-dev libxdamage-dev zenity x11-utils xvfb valgrind)

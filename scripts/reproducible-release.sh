@@ -1,11 +1,11 @@
 #!/bin/bash
-# Builds the release files twice, from two copies of this tree at different
-# paths, the second as another user (nobody, where this runs as root), and
-# holds them to the same bytes: Quillane.exe and
-# Quillane-1.05-win32.zip, and quillane_1.05-1_amd64.deb with
-# quillane-gtk_1.05-1_amd64.deb. The file times
-# come from SOURCE_DATE_EPOCH, here the last commit's time. Prints the
-# checksums of both builds; fails on any difference.
+# Builds the Windows release files twice, from two copies of this tree at
+# different paths, the second as another user (nobody, where this runs as
+# root) and with another umask (077 against 022), and holds them to the
+# same bytes: Quillane.exe and Quillane-1.05-win32.zip with its SHA256SUMS.
+# The file times come from SOURCE_DATE_EPOCH, here the last commit's time.
+# Prints the checksums of both builds; fails on any difference. (The
+# Debian packages are reprotest's: scripts/debian-packages.sh reprotest.)
 # Usage: scripts/reproducible-release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,8 +19,8 @@ git=(git -c safe.directory="$root" -C "$root")
 : "${SOURCE_DATE_EPOCH:=$("${git[@]}" log -1 --format=%ct 2>/dev/null || echo 0)}"
 export SOURCE_DATE_EPOCH
 
-build() { # copy [user] -> builds the release files there, as that user
-    local copy=$1 user=${2:-}
+build() { # copy umask [user] -> builds the release files there, as that user
+    local copy=$1 mask=$2 user=${3:-}
     mkdir -p "$copy"
     "${git[@]}" ls-files -z --cached --others --exclude-standard \
         | (cd "$root" && xargs -0 cp --parents -t "$copy" 2>/dev/null || true)
@@ -34,25 +34,25 @@ build() { # copy [user] -> builds the release files there, as that user
     "${as[@]}" bash -c '
         set -e
         copy=$1 log=$2
+        umask "$3"
         cd "$copy"
-        for preset in win32-release debian; do
+        for preset in win32-release; do
             cmake --preset "$preset" >"$log" 2>&1 || { cat "$log"; exit 1; }
             cmake --build --preset "$preset" >"$log" 2>&1 || { cat "$log"; exit 1; }
             (cd "build/$preset" && cpack >"$log" 2>&1) || { cat "$log"; exit 1; }
-        done' build "$copy" "$copy/build.log"
+        done' build "$copy" "$copy/build.log" "$mask"
 }
-build "$work/first/quillane"
+build "$work/first/quillane" 022
 second_user=""
 if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
     second_user=nobody
 else
     echo "not root: the second copy is built by the same user"
 fi
-build "$work/second/elsewhere/copy of quillane" "$second_user"
+build "$work/second/elsewhere/copy of quillane" 077 "$second_user"
 
 status=0
-for file in win32-release/bin/Quillane.exe win32-release/Quillane-1.05-win32.zip win32-release/SHA256SUMS \
-            debian/quillane_1.05-1_amd64.deb debian/quillane-gtk_1.05-1_amd64.deb debian/SHA256SUMS; do
+for file in win32-release/bin/Quillane.exe win32-release/Quillane-1.05-win32.zip win32-release/SHA256SUMS; do
     first=$work/first/quillane/build/$file
     second="$work/second/elsewhere/copy of quillane/build/$file"
     a=$(sha256sum <"$first" | cut -d' ' -f1)
@@ -63,15 +63,10 @@ for file in win32-release/bin/Quillane.exe win32-release/Quillane-1.05-win32.zip
         status=1
     fi
 done
-# Nor does either program carry the path it was built at.
+# Nor does the program carry the path it was built at.
 first=$work/first/quillane/build
-dpkg-deb --fsys-tarfile "$first/debian/quillane_1.05-1_amd64.deb" | tar -xO ./usr/lib/quillane/quillane >"$work/quillane"
-dpkg-deb --fsys-tarfile "$first/debian/quillane-gtk_1.05-1_amd64.deb" \
-    | tar -xO ./usr/lib/quillane/quillane-gtk >"$work/quillane-gtk"
-for program in "$first/win32-release/bin/Quillane.exe" "$work/quillane" "$work/quillane-gtk"; do
-    if grep -q -a -F "$work/first" "$program"; then
-        echo "FAIL: ${program##*/} holds its build path"
-        status=1
-    fi
-done
+if grep -q -a -F "$work/first" "$first/win32-release/bin/Quillane.exe"; then
+    echo "FAIL: Quillane.exe holds its build path"
+    status=1
+fi
 exit "$status"

@@ -2,9 +2,11 @@
 # Builds everything and runs every test: natively on Linux (where our profile
 # reader is also held against the Windows one), cross-built for 32-bit
 # Windows under Wine in a 32-bit and a 64-bit prefix, the release files and
-# their reproducibility, then with the sanitizers and a short run of each
-# fuzzer. Leaves the release files in the build trees:
-#   build/debian/quillane_1.05-1_amd64.deb and quillane-gtk_1.05-1_amd64.deb,
+# their reproducibility (the Debian packages with Debian's own tools), then
+# with the sanitizers and a short run of each fuzzer. Leaves the release
+# files in the build trees:
+#   build/debian/quillane_1.05-1_amd64.deb and quillane-gtk_1.05-1_amd64.deb
+#   (with their -dbgsym, .buildinfo and .changes),
 #   build/win32-release/Quillane-1.05-win32.zip
 # and SHA256SUMS beside each.
 #
@@ -92,7 +94,7 @@ check() { # name command...
     fi
 }
 
-echo "== Build: Linux, the Windows release, Windows with its tests, the Debian package"
+echo "== Build: Linux, the Windows release, Windows with its tests"
 cmake --preset linux
 cmake --build --preset linux
 cmake --preset win32-release
@@ -100,8 +102,6 @@ cmake --build --preset win32-release
 # The program tests hold the released exe, not the test tree's own.
 cmake --preset win32 -DQUILLANE_EXE_UNDER_TEST="$PWD/build/win32-release/bin/Quillane.exe"
 cmake --build --preset win32
-cmake --preset debian
-cmake --build --preset debian
 
 # The Windows side that the Linux tests compare with, run under Wine.
 export QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/probes/profile_probe.exe"
@@ -133,7 +133,7 @@ echo "== Linux on Debian 13, built and tested in a Debian 13 root (scripts/debia
 # there the dialog shows the English text, though the same program through
 # a pipe gives the German one (SystemLanguage passes); not yet understood.
 if [ "$(id -u)" -eq 0 ]; then
-    scripts/debian-root.sh trixie native sh -c \
+    check "the Linux tests in a Debian 13 root" scripts/debian-root.sh trixie native sh -c \
         'cmake --preset linux && cmake --build --preset linux && ctest --preset linux -E "^(Desktop[.]Geometry|Quillane[.]TheDialogShowsALatin1SystemsErrorTextInTheUsersCharacterSet)$"'
 else
     echo "skipped: making a Debian 13 root needs root"
@@ -144,10 +144,22 @@ QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh || failed=1
 
 echo "== The release files"
 suite win32-release ctest --preset win32-release
-suite debian ctest --preset debian
 check "the zip and its SHA256SUMS" sh -c 'cd build/win32-release && cpack >/dev/null && sha256sum -c SHA256SUMS'
-check "the Debian packages and their SHA256SUMS" sh -c 'cd build/debian && cpack >/dev/null 2>&1 && sha256sum -c SHA256SUMS'
-check "the release files built twice, the same bytes" scripts/reproducible-release.sh
+check "the Windows files built twice, the same bytes" scripts/reproducible-release.sh
+
+# --- The Debian packages, with Debian's tools (scripts/debian-packages.sh) ---
+# dpkg-buildpackage (its tests as dh_auto_test runs them), the packages'
+# own checks and lintian, piuparts and autopkgtest in a chroot of this
+# release, reprotest.
+if [ "$(id -u)" -eq 0 ]; then
+    check "the Debian packages: built, checked, piuparts, autopkgtest, reprotest" \
+        scripts/debian-packages.sh build check piuparts autopkgtest reprotest
+else
+    check "the Debian packages: built and checked" scripts/debian-packages.sh build check
+    echo "skipped: piuparts, autopkgtest and reprotest, which make and enter chroots or build as another user: run as root"
+fi
+check "the Debian packages and their SHA256SUMS" sh -c 'cd build/debian && sha256sum -c SHA256SUMS'
+# --- end of the Debian packages ---
 
 echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset sanitize

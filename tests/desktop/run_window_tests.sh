@@ -7,6 +7,14 @@ set -euo pipefail
 source=$1
 export QUILLANE_GTK=$2 QUILLANE_PLAIN=$3 QUILLANE_PROBE=$4 QUILLANE_INI=$5
 shift 5
+# What a build machine without the test-only packages lacks: the tests
+# skip there (CTest's skip code) rather than fail.
+for tool in /usr/bin/python3 Xvfb openbox dbus-run-session; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: no $tool here, which the window tests need (Debian's xvfb, openbox, dbus and python3)"
+        exit 77
+    fi
+done
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quillane-window-tests-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 status=0

@@ -1,17 +1,18 @@
 #!/bin/bash
-# The Debian packages, made afresh by cpack from the build tree BUILD,
-# quillane and quillane-gtk: laid out as Debian expects, what each depends
-# on matching what its program links (and quillane-gtk on quillane of the
-# same version), the desktop entry and AppStream metadata valid, clean for
-# lintian, the manual pages rendering without warnings, and both programs,
-# unpacked into a scratch root and started through /usr/bin's links,
-# finding the list that ships beside them. `cmake --install` to a prefix
-# must give the same files.
-# Usage: check_deb.sh BUILD SOURCE
+# The Debian packages that dpkg-buildpackage made in OUT (scripts/
+# debian-packages.sh build), quillane and quillane-gtk with their -dbgsym:
+# laid out as Debian expects, what each depends on matching what its
+# program links (and quillane-gtk on quillane of the same version), the
+# programs stripped with their debug symbols in the -dbgsym packages by
+# build id, the desktop entry and AppStream metadata valid, the manual
+# pages rendering without warnings, hardened as this release's
+# dpkg-buildflags ask, and clean for lintian. How the installed packages
+# behave is debian/tests' (autopkgtest).
+# Usage: check_deb.sh OUT
 set -euo pipefail
 # ldconfig, and what dpkg looks for, are in /sbin, which a user's PATH lacks.
 PATH=$PATH:/usr/sbin:/sbin
-build=$1 source=$2
+packages=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillane-deb-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -28,16 +29,18 @@ package_of() {
     return 0
 }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log"; exit 1; }
-deb=$work/out/quillane_1.05-1_amd64.deb
-gtk_deb=$work/out/quillane-gtk_1.05-1_amd64.deb
-for file in "$deb" "$gtk_deb"; do
-    [ -f "$file" ] || { ls "$work/out"; echo "FAIL: cpack made no ${file##*/}"; exit 1; }
+arch=$(dpkg --print-architecture)
+deb=$packages/quillane_1.05-1_$arch.deb
+gtk_deb=$packages/quillane-gtk_1.05-1_$arch.deb
+changes=$packages/quillane_1.05-1_$arch.changes
+for file in "$deb" "$gtk_deb" "$packages/quillane-dbgsym_1.05-1_$arch.deb" "$packages/quillane-gtk-dbgsym_1.05-1_$arch.deb" \
+            "$packages/quillane_1.05-1_$arch.buildinfo" "$changes"; do
+    [ -f "$file" ] || { ls "$packages"; echo "FAIL: dpkg-buildpackage made no ${file##*/}"; exit 1; }
 done
 
-files_of() { # a package's files, with their modes and link targets
-    dpkg-deb -c "$1" | awk '{ line = $1; for (i = 6; i <= NF; ++i) line = line " " $i; print line }'
+files_of() { # a package's files, with their modes and link targets, by path
+    dpkg-deb -c "$1" | awk '$6 != "./" { line = $1; for (i = 6; i <= NF; ++i) line = line " " $i; print line }' \
+        | LC_ALL=C sort -k 2,2
 }
 
 echo "== Files of quillane"
@@ -135,10 +138,21 @@ for program in quillane quillane-gtk; do
         || fail "$program links ncurses itself"
 done
 check_depends "$gtk_deb" /usr/lib/quillane/quillane-gtk quillane
-[[ "$(dpkg-deb -f "$gtk_deb" Depends)" == "quillane (= 1.05-1),"* ]] \
+[[ "$(dpkg-deb -f "$gtk_deb" Depends)" == "quillane (= $(dpkg-deb -f "$gtk_deb" Version)),"* ]] \
     || fail "quillane-gtk doesn't depend on quillane of its own version"
 [ -z "$(dpkg-deb -f "$deb" Depends | grep -w quillane-gtk)" ] || fail "quillane depends on quillane-gtk"
 [ "$(dpkg-deb -f "$deb" Version)" = "$(dpkg-deb -f "$gtk_deb" Version)" ] || fail "the packages' versions differ"
+
+echo "== Installed-Size"
+# What the files take, in KiB as dpkg counts them (each file's size rounded
+# up, one for each folder and link).
+for file in "$deb" "$gtk_deb"; do
+    rm -rf "$work/size" && dpkg-deb -x "$file" "$work/size"
+    counted=$(find "$work/size" -mindepth 1 -printf '%y %s\n' | awk '$1 == "f" { k += int(($2 + 1023) / 1024); next } { k += 1 } END { print k }')
+    said=$(dpkg-deb -f "$file" Installed-Size)
+    echo "${file##*/}: Installed-Size $said, the files $counted"
+    [ "$said" -ge "$counted" ] && [ "$said" -le $((counted + 8)) ] || fail "${file##*/}: Installed-Size $said for $counted KiB of files"
+done
 
 echo "== The desktop entry and the metadata"
 desktop_file=$work/root/usr/share/applications/org.example.Quillane.desktop
@@ -150,59 +164,6 @@ appstreamcli validate --no-net --explain "$work/root/usr/share/metainfo/org.exam
     >"$work/appstream.txt" 2>&1 || { cat "$work/appstream.txt"; fail "appstreamcli validate fails"; }
 cat "$work/appstream.txt"
 ! grep -qE '^(E|W):' "$work/appstream.txt" || fail "appstreamcli reports errors or warnings"
-
-# Both programs read the list of the quillane package, beside them through
-# its link into /etc; without a display quillane-gtk writes the lines as
-# quillane does. /etc/quillane is the package's in a private mount
-# namespace, where /etc and /usr/share are throw-away.
-mkdir "$work/home" "$work/system-dirs"
-skipped="skipped: no private mount namespace here in which /etc/quillane can be the package's"
-# Runs COMMAND there, in the test's home (root's own there, as root makes
-# folders only in its own home), without a display; exit status 77 where no
-# such namespace can be had.
-in_package_system() { # COMMAND...
-    "$source/scripts/private-system-dirs.sh" --always --root-home "$work/home" "$work/system-dirs" sh -c '
-        mkdir -p /etc/quillane && cp "$1/etc/quillane/Quillane.ini" /etc/quillane/ || exit 77
-        shift
-        exec "$@"' sh "$work/root" \
-        env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
-        HOME="$work/home" "$@"
-}
-for program in quillane quillane-gtk; do
-    echo "== $program, through /usr/bin/$program, through a pipe and without a display"
-    # An ordinary user's namespace has a root, but no directory that is
-    # root's alone (the machine's own show as nobody's), so no home where
-    # that root makes the list's folders.
-    [ "$(id -u)" -eq 0 ] || { echo "skipped: as an ordinary user, the namespace's root has no home of its own"; continue; }
-    code=0
-    out=$(in_package_system "$work/root/usr/bin/$program" 2>"$work/stderr") || code=$?
-    if [ "$code" -eq 77 ]; then
-        echo "$skipped"
-        continue
-    fi
-    [ "$code" -eq 0 ] || fail "$program: exit code $code"
-    lines=$(printf '%s\n' "$out" | wc -l)
-    first=$(printf '%s\n' "$out" | head -n 1)
-    echo "$lines lines, the first: $first"
-    [ "$lines" -eq 56 ] || fail "$program: $lines lines, not the shipped list's 56"
-    [ "$first" = "Desktop	$work/home/Desktop" ] || fail "$program: the first line isn't the shipped list's desktop"
-    [ ! -s "$work/stderr" ] || { cat "$work/stderr"; fail "$program wrote to standard error"; }
-done
-
-echo "== quillane on a terminal: the dialog, from the package's module"
-# A terminal of script(1)'s own at both ends; Enter, a second in, ends the
-# dialog.
-code=0
-in_package_system TERM=xterm sh -c '(sleep 1; printf "\r") | timeout 20 script -qec "$1" /dev/null' \
-    sh "$work/root/usr/bin/quillane" >"$work/terminal.txt" 2>&1 || code=$?
-if [ "$code" -eq 77 ]; then
-    echo "$skipped"
-else
-    [ "$code" -eq 0 ] || fail "quillane on a terminal: exit code $code"
-    grep -q "Quillane Viewer" "$work/terminal.txt" || { cat -v "$work/terminal.txt"; fail "quillane drew no dialog"; }
-    ! grep -q "can't be shown" "$work/terminal.txt" || { cat -v "$work/terminal.txt"; fail "quillane didn't load its dialog"; }
-    echo "the dialog was drawn, and ended with Enter"
-fi
 
 echo "== Manual pages"
 for page in quillane quillane-gtk; do
@@ -217,67 +178,65 @@ MANWIDTH=80 man -E UTF-8 -l "$work/root/usr/share/man/man1/quillane.1.gz" 2>/dev
 [ "$(grep -c . "$work/table.txt")" -eq 17 ] || { cat "$work/table.txt"; fail "quillane(1)'s folder table isn't 17 rows at 80 columns"; }
 ! grep -qx ' *' "$work/table.txt" || { cat -A "$work/table.txt"; fail "quillane(1)'s folder table has a blank line at 80 columns"; }
 
+echo "== Debug symbols"
+# Each ELF file stripped, with a .gnu_debuglink and its symbols in the
+# -dbgsym package under its build id.
+for pair in "quillane:usr/lib/quillane/quillane" "quillane:usr/lib/quillane/modules/quillane-dialog.so" \
+            "quillane-gtk:usr/lib/quillane/quillane-gtk"; do
+    package=${pair%%:*} file=$work/root/${pair#*:}
+    dpkg-deb -x "$packages/${package}-dbgsym_1.05-1_$arch.deb" "$work/debug"
+    id=$(readelf -n "$file" 2>/dev/null | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+    debug=$work/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
+    echo "${pair#*:}: build id $id"
+    [ -n "$id" ] || fail "${pair#*:} has no build id"
+    ! readelf -S "$file" 2>/dev/null | grep -q ' \.symtab ' || fail "${pair#*:} isn't stripped"
+    readelf -S "$file" 2>/dev/null | grep -q ' \.gnu_debuglink ' || fail "${pair#*:} has no .gnu_debuglink"
+    [ -f "$debug" ] || fail "${package}-dbgsym has no symbols for ${pair#*:}"
+    [ ! -f "$debug" ] || readelf -S "$debug" 2>/dev/null | grep -q ' \.debug_info ' || fail "${debug##*/} has no .debug_info"
+done
+for package in quillane quillane-gtk; do
+    [ "$(dpkg-deb -f "$packages/${package}-dbgsym_1.05-1_$arch.deb" Depends)" = "$package (= 1.05-1)" ] \
+        || fail "${package}-dbgsym doesn't depend on $package of its version"
+done
+
 echo "== Hardening"
-# Built with dpkg-buildflags' flags, all hardening on. Debian 12's toolchain
-# has no control-flow protection to give (its own /usr/bin/ls has none).
+# All of what dpkg-buildflags gives with hardening=+all (debian/rules): the
+# control-flow or branch protection only where this release's flags have
+# it (Debian 12's have neither, and its own /usr/bin/ls lacks it).
+flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
+not_asked=()
+case $flags in
+*-fcf-protection* | *-mbranch-protection*) echo "dpkg-buildflags asks for control-flow protection" ;;
+*)
+    echo "dpkg-buildflags asks for no control-flow protection: hardening-check doesn't either"
+    help=$(hardening-check --help 2>&1 || true)
+    for option in --nocfprotection --nobranchprotection; do
+        [[ "$help" != *"$option"* ]] || not_asked+=("$option")
+    done
+    ;;
+esac
 for program in quillane quillane-gtk; do
-    hardening-check --nocfprotection "$work/root/usr/lib/quillane/$program" || fail "$program isn't hardened"
+    hardening-check "${not_asked[@]}" "$work/root/usr/lib/quillane/$program" || fail "$program isn't hardened"
 done
 # The module is a shared object (no PIE to ask for), and calls nothing that
 # _FORTIFY_SOURCE had to check at run time (its lintian override says so).
-hardening-check --nopie --nofortify --nocfprotection "$work/root/usr/lib/quillane/modules/quillane-dialog.so" \
+hardening-check --nopie --nofortify "${not_asked[@]}" "$work/root/usr/lib/quillane/modules/quillane-dialog.so" \
     || fail "the dialog's module isn't hardened"
 
-echo "== lintian -I --pedantic"
-# lintian's own scratch files go with ours.
-TMPDIR="$work" lintian -I --pedantic "$deb" "$gtk_deb" >"$work/lintian.txt" 2>&1 || true
-grep -v '^running with root privileges is not recommended!$' "$work/lintian.txt" || true
-# The one tag an initial upload without a bug to close carries, and no other.
-! grep -E '^[EWIPX]: ' "$work/lintian.txt" | grep -qv 'initial-upload-closes-no-bugs' \
-    || fail "lintian reports more than initial-upload-closes-no-bugs"
+echo "== lintian -EvIL +pedantic"
+# Every package of the upload; lintian's own scratch files go with ours.
+TMPDIR="$work" lintian -EvIL +pedantic "$changes" >"$work/lintian.txt" 2>&1 || true
+grep -E '^[EWIPX]: ' "$work/lintian.txt" || true
+# The tag an initial upload without a bug to close carries, and the
+# experimental one for programs in a folder of their own under /usr/lib,
+# and no other.
+! grep -E '^[EWIPX]: ' "$work/lintian.txt" | grep -qvE ' (initial-upload-closes-no-bugs|executable-in-usr-lib) ' \
+    || fail "lintian reports more than initial-upload-closes-no-bugs and executable-in-usr-lib"
+grep -qE '^[EWIPX]: ' "$work/lintian.txt" || { cat "$work/lintian.txt"; fail "lintian said nothing: did it run?"; }
 # And the one override, which is all that may be overridden.
-TMPDIR="$work" lintian -I --pedantic --show-overrides "$deb" "$gtk_deb" 2>/dev/null | grep '^O: ' >"$work/overrides.txt" || true
+TMPDIR="$work" lintian -EvIL +pedantic --show-overrides "$changes" 2>/dev/null | grep '^O: ' >"$work/overrides.txt" || true
 cat "$work/overrides.txt"
 [ "$(cat "$work/overrides.txt")" = "O: quillane: hardening-no-fortify-functions [usr/lib/quillane/modules/quillane-dialog.so]" ] \
     || fail "lintian overrides other tags than the dialog module's fortify functions"
-
-echo "== cmake --install"
-DESTDIR="$work/prefix" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 \
-    || { cat "$work/install.log"; fail "cmake --install failed"; }
-installed=$(cd "$work/prefix" && find . -mindepth 1 | sort)
-packaged=$( (dpkg-deb -c "$deb"; dpkg-deb -c "$gtk_deb") | awk '{ print $6 }' | sed 's|/$||' | sort -u)
-[ "$installed" = "$packaged" ] || { diff <(echo "$packaged") <(echo "$installed") || true; fail "cmake --install lays out other files"; }
-[ "$(readlink "$work/prefix/usr/bin/quillane")" = "../lib/quillane/quillane" ] || fail "the installed link points elsewhere"
-[ "$(readlink "$work/prefix/usr/bin/quillane-gtk")" = "../lib/quillane/quillane-gtk" ] \
-    || fail "the installed quillane-gtk link points elsewhere"
-
-echo "== The list, a conffile: edited, reinstalled, upgraded, verified, purged"
-# dpkg in a root of its own, which nothing else shares.
-dpkg_root=$work/dpkg-root
-mkdir -p "$dpkg_root/var/lib/dpkg/info" "$dpkg_root/var/lib/dpkg/updates" "$dpkg_root/var/lib/dpkg/triggers"
-touch "$dpkg_root/var/lib/dpkg/status" "$dpkg_root/var/lib/dpkg/available"
-in_root() { dpkg --root="$dpkg_root" --force-depends --force-not-root --force-script-chrootless "$@"; }
-list=$dpkg_root/etc/quillane/Quillane.ini
-[ "$(dpkg-deb -I "$deb" conffiles)" = "/etc/quillane/Quillane.ini" ] \
-    || fail "the list isn't the package's one conffile"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/upgrade" -D CPACK_DEBIAN_PACKAGE_RELEASE=2 \
-    >"$work/cpack2.log" 2>&1 || { cat "$work/cpack2.log"; fail "no package of a higher version"; }
-upgrade=$work/upgrade/quillane_1.05-2_amd64.deb
-if in_root -i "$deb" >"$work/dpkg.log" 2>&1; then
-    printf '; edited by the administrator\n[Quillane]\nFonts=20\n' >"$list"
-    in_root -i "$deb" >>"$work/dpkg.log" 2>&1 || fail "the reinstall failed"
-    grep -q 'edited by the administrator' "$list" || fail "the reinstall put the shipped list back"
-    in_root -i "$upgrade" >>"$work/dpkg.log" 2>&1 || fail "the upgrade failed"
-    [ "$(dpkg-query --root="$dpkg_root" -W -f='${Version}' quillane)" = "1.05-2" ] || fail "no upgrade took place"
-    grep -q 'edited by the administrator' "$list" || fail "the upgrade put the shipped list back"
-    verify=$(dpkg --root="$dpkg_root" --verify quillane || true)
-    echo "dpkg --verify: $verify"
-    [[ "$verify" == *" c /etc/quillane/Quillane.ini" ]] || fail "dpkg --verify doesn't report the edited list"
-    in_root --purge quillane >>"$work/dpkg.log" 2>&1 || fail "the purge failed"
-    [ ! -e "$list" ] && [ ! -e "$dpkg_root/etc/quillane" ] || fail "the purge left the list"
-else
-    cat "$work/dpkg.log"
-    fail "dpkg couldn't install into a root of its own"
-fi
 
 exit "$status"

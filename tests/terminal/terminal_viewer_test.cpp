@@ -906,9 +906,13 @@ bool OwnGroupIsPrivate()
 // or put another file in its place, the list shows as plain lines under one
 // line that says why, and the exit is 0. The program lives in program/ of
 // the test's folder, so that a folder above it is the test's too.
+// The compiler that builds for this target, which knows where the target's
+// own libraries are.
+const std::string kTargetCxx = ShellQuoted(QUILLANE_TARGET_CXX);
+
 struct ModuleCase {
     const char* Name;
-    const char* Change; // a shell command run in the program's folder
+    std::string Change; // a shell command run in the program's folder
     const char* Why;    // what the message says after the module's path, as
                         // a regular expression with {program} and {above}
     bool AsRootOnly;
@@ -950,7 +954,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillaneDialogModule,
         ModuleCase{"AnotherUsers", "chown 65534 modules/quillane-dialog.so", "owned by another user", true},
         ModuleCase{"AFolder", "rm modules/quillane-dialog.so && mkdir modules/quillane-dialog.so", "not a regular file", false},
         ModuleCase{"NotAModule", "echo 'not a module' > modules/quillane-dialog.so", "not an ELF file", false},
-        ModuleCase{"AnotherLibrary", "cp -L \"$(gcc -print-file-name=libtinfo.so.6)\" modules/quillane-dialog.so",
+        ModuleCase{"AnotherLibrary", "cp -L \"$(" + kTargetCxx + " -print-file-name=libtinfo.so.6)\" modules/quillane-dialog.so",
                    "no quillane_show_terminal_dialog_1 in it: a module of another build", false},
         // Cut where the loader would map pages past the end of the file.
         ModuleCase{"CutAt1000Bytes", "head -c 1000 '" QUILLANE_DIALOG_MODULE "' > modules/quillane-dialog.so",
@@ -962,7 +966,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillaneDialogModule,
         // A link is never followed, not even to a module that would do.
         ModuleCase{"ALinkToTheModule", "mv modules/quillane-dialog.so modules/real.so && ln -s real.so modules/quillane-dialog.so",
                    "a symbolic link", false},
-        ModuleCase{"ALinkToASystemLibrary", "ln -sf \"$(gcc -print-file-name=libtinfo.so.6)\" modules/quillane-dialog.so",
+        ModuleCase{"ALinkToASystemLibrary", "ln -sf \"$(" + kTargetCxx + " -print-file-name=libtinfo.so.6)\" modules/quillane-dialog.so",
                    "a symbolic link", false},
         ModuleCase{"ItsFolderALink", "mv modules real-modules && ln -s real-modules modules",
                    "its folder {program}/modules is a symbolic link", false},
