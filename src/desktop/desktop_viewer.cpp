@@ -24,7 +24,9 @@ const char kStyle[] = "button.quillane-ok { min-height: 0; min-width: 0; padding
 
 struct Viewer {
     GtkWidget* Window = nullptr;
+    GtkWidget* Fixed = nullptr;
     GtkWidget* Ok = nullptr;
+    GtkWidget* Scrolled = nullptr;
     GtkWidget* List = nullptr;
     GMainLoop* Loop = nullptr;
     int Result = kDesktopViewerCancel;
@@ -65,7 +67,56 @@ DialogBaseUnits BaseUnitsOf(GtkWidget* window)
 void Place(GtkFixed* fixed, GtkWidget* child, DialogRect rect)
 {
     gtk_widget_set_size_request(child, rect.Width, rect.Height);
-    gtk_fixed_put(fixed, child, rect.Left, rect.Top);
+    if (gtk_widget_get_parent(child) == GTK_WIDGET(fixed))
+        gtk_fixed_move(fixed, child, rect.Left, rect.Top);
+    else
+        gtk_fixed_put(fixed, child, rect.Left, rect.Top);
+}
+
+void PlaceAll(Viewer* viewer, const DialogLayout& layout)
+{
+    gtk_widget_set_size_request(viewer->Fixed, layout.Client.Width, layout.Client.Height);
+    Place(GTK_FIXED(viewer->Fixed), viewer->Ok, layout.Ok);
+    Place(GTK_FIXED(viewer->Fixed), viewer->Scrolled, layout.List);
+}
+
+// A window manager's frame is smaller than this on every side, in GTK's
+// pixels: a window with this much room to spare fits without asking how
+// large its frame is.
+const int kRoomForAnyFrame = 100;
+
+int NaturalSize(GtkWidget* widget, GtkOrientation orientation)
+{
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_measure(widget, orientation, -1, &minimum, &natural, nullptr, nullptr);
+    return natural;
+}
+
+// As a centred dialog on Windows, the window stays inside the work area of
+// its monitor, frame and caption with it: where the template doesn't fit,
+// the layout takes the room there is (FitDialogLayout). The room is the work
+// area, less what GTK draws around the client area itself (a caption where
+// the window system draws none) and the window manager's frame.
+void FitIntoWorkArea(Viewer* viewer, DialogBaseUnits base)
+{
+    const DialogLayout full = FitDialogLayout(base, G_MAXINT, G_MAXINT);
+    PlaceAll(viewer, full);
+    GtkWindow* const window = GTK_WINDOW(viewer->Window);
+    gtk_widget_realize(viewer->Window);
+    const GdkRectangle area = WorkAreaOf(window);
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    const int decorationWidth = NaturalSize(viewer->Window, GTK_ORIENTATION_HORIZONTAL) - full.Client.Width;
+    const int decorationHeight = NaturalSize(viewer->Window, GTK_ORIENTATION_VERTICAL) - full.Client.Height;
+    int roomWidth = area.width - decorationWidth;
+    int roomHeight = area.height - decorationHeight;
+    if (full.Client.Width + 2 * kRoomForAnyFrame <= roomWidth && full.Client.Height + 2 * kRoomForAnyFrame <= roomHeight)
+        return;
+    const FrameSize frame = FrameSizeOf(window);
+    roomWidth -= frame.Width;
+    roomHeight -= frame.Height;
+    PlaceAll(viewer, FitDialogLayout(base, roomWidth, roomHeight));
 }
 
 // The list view's rows: a list line each, named for a screen reader by its
@@ -188,18 +239,16 @@ int RunDesktopViewer(const std::vector<std::string>& lines)
     gtk_window_set_resizable(window, FALSE);
 
     const DialogBaseUnits base = BaseUnitsOf(viewer.Window);
-    GtkWidget* const fixed = gtk_fixed_new();
-    const DialogRect client = DialogUnitsToPixels(kDialogClientUnits, base);
+    viewer.Fixed = gtk_fixed_new();
     AskForDialogPlacement(window);
-    gtk_widget_set_size_request(fixed, client.Width, client.Height);
 
     // In template order, which is the tab order: OK, then the list.
     viewer.Ok = gtk_button_new_with_label("OK");
     gtk_widget_add_css_class(viewer.Ok, "quillane-ok");
     g_signal_connect(viewer.Ok, "clicked", G_CALLBACK(OnOk), &viewer);
-    Place(GTK_FIXED(fixed), viewer.Ok, DialogUnitsToPixels(kOkButtonUnits, base));
-    Place(GTK_FIXED(fixed), MakeList(lines, base, viewer.List), DialogUnitsToPixels(kFolderListUnits, base));
-    gtk_window_set_child(window, fixed);
+    viewer.Scrolled = MakeList(lines, base, viewer.List);
+    gtk_window_set_child(window, viewer.Fixed);
+    FitIntoWorkArea(&viewer, base);
     gtk_window_set_default_widget(window, viewer.Ok);
     gtk_window_set_focus(window, viewer.Ok);
 

@@ -83,9 +83,9 @@ struct FrameExtents {
     long Bottom = 0;
 };
 
-FrameExtents FrameExtentsOf(Display* display, Window xid)
+bool ReadFrameExtents(Display* display, Window xid, FrameExtents& extents)
 {
-    FrameExtents extents;
+    bool found = false;
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
@@ -97,10 +97,68 @@ FrameExtents FrameExtentsOf(Display* display, Window xid)
         && type == XA_CARDINAL && format == 32 && count == 4) {
         const long* const values = reinterpret_cast<const long*>(data);
         extents = {values[0], values[1], values[2], values[3]};
+        found = true;
     }
     if (data != nullptr)
         XFree(data);
+    return found;
+}
+
+FrameExtents FrameExtentsOf(Display* display, Window xid)
+{
+    FrameExtents extents;
+    ReadFrameExtents(display, xid, extents);
     return extents;
+}
+
+// Whether the window manager names `feature` in _NET_SUPPORTED.
+bool WindowManagerSupports(Display* display, const char* feature)
+{
+    const Atom wanted = XInternAtom(display, feature, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool supported = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTED", False), 0,
+                           4096, False, XA_ATOM, &type, &format, &count, &after, &data)
+            == Success
+        && type == XA_ATOM && format == 32) {
+        const Atom* const atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !supported; ++i)
+            supported = atoms[i] == wanted;
+    }
+    if (data != nullptr)
+        XFree(data);
+    return supported;
+}
+
+// The frame a window would get, before it is mapped: the window manager
+// answers _NET_REQUEST_FRAME_EXTENTS by setting _NET_FRAME_EXTENTS on the
+// window. It is given a quarter of a second to answer.
+FrameExtents AskFrameExtents(Display* display, Window xid)
+{
+    FrameExtents extents;
+    if (!WindowManagerSupports(display, "_NET_REQUEST_FRAME_EXTENTS"))
+        return extents;
+    XEvent request = {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = xid;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XFlush(display);
+    for (int tries = 0; tries < 50 && !ReadFrameExtents(display, xid, extents); ++tries)
+        g_usleep(5000);
+    return extents;
+}
+
+// Device pixels as GTK's, rounded up.
+int ToGtkPixels(long devicePixels, int scale)
+{
+    return static_cast<int>((devicePixels + scale - 1) / scale);
 }
 
 // DS_CENTER: the window, frame and caption with it, in the middle of its
@@ -171,6 +229,41 @@ void OnRealize(GtkWidget* widget, gpointer)
 }
 
 } // namespace
+
+GdkRectangle WorkAreaOf(GtkWindow* window)
+{
+    GdkRectangle area = {0, 0, 0, 0};
+    GdkDisplay* const display = gtk_widget_get_display(GTK_WIDGET(window));
+    GdkSurface* const surface = gtk_native_get_surface(GTK_NATIVE(window));
+    GdkMonitor* monitor = surface != nullptr ? gdk_display_get_monitor_at_surface(display, surface) : nullptr;
+    // A surface not yet shown may be on no monitor: the first one, then.
+    GListModel* const monitors = gdk_display_get_monitors(display);
+    if (monitor == nullptr && g_list_model_get_n_items(monitors) > 0) {
+        monitor = GDK_MONITOR(g_list_model_get_item(monitors, 0));
+        g_object_unref(monitor); // the display holds it
+    }
+    if (monitor == nullptr)
+        return area;
+    if (GDK_IS_X11_MONITOR(monitor)) {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gdk_x11_monitor_get_workarea(monitor, &area);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    } else {
+        gdk_monitor_get_geometry(monitor, &area);
+    }
+    return area;
+}
+
+FrameSize FrameSizeOf(GtkWindow* window)
+{
+    Display* display = nullptr;
+    Window xid = 0;
+    if (!XWindowOf(window, display, xid))
+        return {0, 0};
+    const FrameExtents frame = AskFrameExtents(display, xid);
+    const int scale = gdk_surface_get_scale_factor(gtk_native_get_surface(GTK_NATIVE(window)));
+    return {ToGtkPixels(frame.Left + frame.Right, scale), ToGtkPixels(frame.Top + frame.Bottom, scale)};
+}
 
 void AskForDialogPlacement(GtkWindow* window)
 {
