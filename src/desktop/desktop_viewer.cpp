@@ -119,11 +119,27 @@ void FitIntoWorkArea(Viewer* viewer, DialogBaseUnits base)
     PlaceAll(viewer, FitDialogLayout(base, roomWidth, roomHeight));
 }
 
+// A row tells a screen reader whether it is selected, selected or not, as a
+// list box's items do: every row is one that can be selected.
+void ShowSelected(GtkListItem* item)
+{
+    GtkWidget* const line = gtk_list_item_get_child(item);
+    if (GtkWidget* const row = line != nullptr ? gtk_widget_get_parent(line) : nullptr)
+        gtk_accessible_update_state(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_STATE_SELECTED,
+                                    gtk_list_item_get_selected(item), -1);
+}
+
+void OnSelectedChanged(GtkListItem* item, GParamSpec*, gpointer)
+{
+    ShowSelected(item);
+}
+
 // The list view's rows: a list line each, named for a screen reader by its
 // text, as a list box's items are.
 void SetUpRow(GtkSignalListItemFactory*, GtkListItem* item, gpointer tabs)
 {
     gtk_list_item_set_child(item, quillane_list_line_new(static_cast<PangoTabArray*>(tabs)));
+    g_signal_connect(item, "notify::selected", G_CALLBACK(OnSelectedChanged), nullptr);
 }
 
 void BindRow(GtkSignalListItemFactory*, GtkListItem* item, gpointer)
@@ -135,6 +151,7 @@ void BindRow(GtkSignalListItemFactory*, GtkListItem* item, gpointer)
     // The row itself is the list item a screen reader lands on.
     if (GtkWidget* const row = gtk_widget_get_parent(line))
         gtk_accessible_update_property(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_PROPERTY_LABEL, text, -1);
+    ShowSelected(item);
 }
 
 GtkWidget* MakeList(const std::vector<std::string>& lines, DialogBaseUnits base, GtkWidget*& list)
@@ -157,6 +174,9 @@ GtkWidget* MakeList(const std::vector<std::string>& lines, DialogBaseUnits base,
     g_object_set_data_full(G_OBJECT(factory), "quillane-tabs", tabs,
                            reinterpret_cast<GDestroyNotify>(pango_tab_array_free));
     list = gtk_list_view_new(GTK_SELECTION_MODEL(selection), factory);
+    // The template gives the list no name of its own: the dialog's caption
+    // is what a screen reader says of it, not the toolkit's class name.
+    gtk_accessible_update_property(GTK_ACCESSIBLE(list), GTK_ACCESSIBLE_PROPERTY_LABEL, kCaption, -1);
 
     // WS_BORDER | WS_VSCROLL: a frame, and a vertical scroll bar that is
     // always a bar, shown where the lines need it; nothing scrolls sideways.
@@ -178,11 +198,35 @@ void MoveFocus(Viewer* viewer)
     gtk_widget_grab_focus(inList ? viewer->Ok : viewer->List);
 }
 
+// Ctrl+C: the selected line's path, or the error text where it has none,
+// to the clipboard: what the line shows after its last TAB. With no line
+// selected, nothing.
+void CopySelectedPath(Viewer* viewer)
+{
+    GtkSingleSelection* const selection = GTK_SINGLE_SELECTION(gtk_list_view_get_model(GTK_LIST_VIEW(viewer->List)));
+    gpointer const item = gtk_single_selection_get_selected_item(selection);
+    if (item == nullptr)
+        return;
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(viewer->Window),
+                           TextAfterLastTab(gtk_string_object_get_string(GTK_STRING_OBJECT(item))).c_str());
+}
+
+bool IsCopyKey(GtkEventControllerKey* keys)
+{
+    GdkEvent* const event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(keys));
+    return event != nullptr && gdk_key_event_matches(event, GDK_KEY_c, GDK_CONTROL_MASK) == GDK_KEY_MATCH_EXACT;
+}
+
 // Enter wherever the focus is, as the default push button takes it, and
-// Escape, as IDCANCEL: caught before the focused widget sees them.
-gboolean OnKey(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data)
+// Escape, as IDCANCEL: caught before the focused widget sees them. And
+// Ctrl+C, in the list and on OK alike.
+gboolean OnKey(GtkEventControllerKey* keys, guint key, guint, GdkModifierType, gpointer data)
 {
     Viewer* const viewer = static_cast<Viewer*>(data);
+    if (IsCopyKey(keys)) {
+        CopySelectedPath(viewer);
+        return TRUE;
+    }
     switch (key) {
     case GDK_KEY_Tab:
     case GDK_KEY_KP_Tab:
@@ -219,9 +263,19 @@ std::string ToDesktopText(const std::string& line)
     return ReplaceUnshowable(line, "\xEF\xBF\xBD", CanShow);
 }
 
+std::string TextAfterLastTab(const std::string& line)
+{
+    const std::string::size_type tab = line.rfind('\t');
+    return tab == std::string::npos ? line : line.substr(tab + 1);
+}
+
 int RunDesktopViewer(const std::vector<std::string>& lines)
 {
     Viewer viewer;
+    // The template is laid out left to right and the dialog has no mirrored
+    // layout: in a right-to-left locale too, the scroll bar stays at the
+    // list's right edge.
+    gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
     GtkCssProvider* const css = gtk_css_provider_new();
 #if GTK_CHECK_VERSION(4, 12, 0)
     gtk_css_provider_load_from_string(css, kStyle);

@@ -25,3 +25,6 @@ int RunDesktopViewer(const std::vector<std::string>& lines);
 // that isn't UTF-8 one U+FFFD each.
 std::string ToDesktopText(const std::string& line);
 
+// What Ctrl+C copies of a shown line: the text after its last TAB, the path
+// or the error text; all of it where it has no TAB.
+std::string TextAfterLastTab(const std::string& line);

@@ -153,4 +153,24 @@ TEST(DesktopText, ShowsWhatIsntUtf8OrIsAControlCharacterAsOnePlaceholderEach)
     }
 }
 
+struct CopyCase {
+    const char* Name;
+    std::string Line;
+    std::string Copied;
+};
+
+TEST(DesktopText, CtrlCCopiesWhatFollowsTheLastTab)
+{
+    const CopyCase cases[] = {
+        {"path", "Fonts\t/home/u/.local/share/fonts", "/home/u/.local/share/fonts"},
+        {"error text", "Nothing\tThe parameter is incorrect.", "The parameter is incorrect."},
+        {"TAB in the key", "a\tb\t/x", "/x"},
+        {"empty path", "Key\t", ""},
+        {"no TAB", "Key", "Key"},
+        {"path with spaces", "D\t/home/u/My Documents", "/home/u/My Documents"},
+    };
+    for (const CopyCase& c : cases)
+        EXPECT_EQ(TextAfterLastTab(c.Line), c.Copied) << c.Name;
+}
+
 } // namespace
