@@ -6,6 +6,7 @@ QUILLANE_GTK, QUILLANE_PLAIN (quillane), QUILLANE_PROBE (the viewer with its
 result printed) and QUILLANE_INI (the shipped list)."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -513,6 +514,61 @@ class Readers(Desktop):
 
 def states(node):
     return set(node.getState().getStates())
+
+
+class ScreenReader(Desktop):
+    def test_orca_speaks_the_lists_name_and_each_row_the_selection_reaches(self):
+        if shutil.which("orca") is None:
+            self.skipTest("orca is not installed")
+        window = self.start()
+        rows = window.wait_for_rows()
+        window.activate()
+        log, prefs = os.path.join(self.scratch, "orca.log"), os.path.join(self.scratch, "orca-prefs")
+        os.mkdir(prefs)
+        # No speech or braille device: what it would say goes to the log.
+        orca = subprocess.Popen(["orca", "-d", "speech", "-d", "braille", "--debug-file", log, "-u", prefs],
+                                env=dict(os.environ, HOME=self.home), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+        def logged():
+            try:
+                with open(log, encoding="utf-8", errors="replace") as text:
+                    return text.read().splitlines()
+            except FileNotFoundError:
+                return []
+
+        def spoken():
+            # SPEECH OUTPUT: 'OK push button.'{'established': False}
+            return [m.group(1) for m in (re.search(r"SPEECH OUTPUT: '(.*)' ?\{", line) for line in logged()) if m]
+        try:
+            # Orca writes its log in blocks: once it has begun to say what
+            # has the focus, it is running.
+            if not wait_for(lambda: any("SPEECH GENERATOR" in line for line in logged()), timeout=30):
+                self.skipTest("orca didn't start here")
+            time.sleep(2)
+            window.keys("Tab")
+            for _ in rows[:3]:
+                time.sleep(0.5)
+                window.keys("Down")
+            time.sleep(1)
+        finally:
+            # It writes the rest as it ends.
+            orca.terminate()
+            try:
+                orca.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                orca.kill()
+                orca.wait()
+        said = spoken()
+        print(f"\norca said: {said}", file=sys.stderr)
+        self.assertIn("tab ", said)
+        after_tab = said[said.index("tab "):]
+        self.assertIn("Quillane Viewer.", after_tab)
+        at = after_tab.index("Quillane Viewer.")
+        for row in rows[:3]:
+            self.assertIn(row + ".", after_tab[at:], f"{row!r} as the selection reached it")
+            at = after_tab.index(row + ".", at)
+        self.assertNotIn("GtkListView.", said)
 
 
 class Copying(Desktop):
