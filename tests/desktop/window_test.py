@@ -669,6 +669,54 @@ class Wayland(Desktop):
             weston.terminate()
             weston.wait()
 
+    def test_under_weston_ctrl_c_puts_the_selected_path_on_the_clipboard(self):
+        # Weston in a window of this X display (its X11 backend) passes the
+        # keys typed into that window to the focused client; the clipboard
+        # is read by a Wayland client of the test's own.
+        config = os.path.join(self.scratch, "weston.ini")
+        with open(config, "w") as out:
+            out.write("[shell]\npanel-position=none\n")
+        socket = f"wayland-quillane-keys-{os.getpid()}"
+        weston = subprocess.Popen(["weston", "--backend=x11-backend.so", f"--socket={socket}", "--idle-time=0",
+                                   "--width=1100", "--height=800", f"--config={config}"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wayland = {"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": socket, "DISPLAY": ""}
+        reader = os.path.join(os.path.dirname(os.path.abspath(__file__)), "read_clipboard.py")
+
+        def clipboard():
+            done = subprocess.run(["/usr/bin/python3", reader], env=dict(os.environ, **wayland),
+                                  capture_output=True, text=True, timeout=30)
+            return done.stdout if done.returncode == 0 else None
+
+        try:
+            runtime = os.environ.get("XDG_RUNTIME_DIR", "")
+            if not wait_for(lambda: os.path.exists(os.path.join(runtime, socket)), timeout=10):
+                self.skipTest("weston's X11 backend didn't start here")
+            output = wait_for(lambda: xdotool("search", "--class", "weston").split())
+            self.assertTrue(output, "no window of weston's on the X display")
+            window = self.start(env=wayland)
+            rows = window.wait_for_rows()
+
+            def keys(*names):
+                # The reader took the focus: weston's window switcher gives
+                # it back to the one window left.
+                xdotool("windowactivate", "--sync", output[0])
+                xdotool("key", "--clearmodifiers", "super+Tab")
+                time.sleep(0.3)
+                xdotool("key", "--clearmodifiers", "--delay", "60", *names)
+                time.sleep(0.3)
+
+            keys("ctrl+c")
+            self.assertIsNone(clipboard(), "Ctrl+C with no line selected")
+            keys("Tab", "Down", "ctrl+c")
+            self.assertEqual(clipboard(), rows[0].rsplit("\t", 1)[1])
+            keys("Down", "ctrl+c")
+            self.assertEqual(clipboard(), rows[1].rsplit("\t", 1)[1])
+            self.assertTrue(window.is_running())
+        finally:
+            weston.terminate()
+            weston.wait()
+
     def test_under_weston_the_rows_read_and_ok_presses(self):
         socket = f"wayland-quillane-{os.getpid()}"
         weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}",
