@@ -117,6 +117,8 @@ void FitIntoWorkArea(Viewer* viewer, DialogBaseUnits base)
     roomWidth -= frame.Width;
     roomHeight -= frame.Height;
     PlaceAll(viewer, FitDialogLayout(base, roomWidth, roomHeight));
+    // Realized at the template's size, it is placed again at this one.
+    PlaceDialogAgain(window);
 }
 
 // A row tells a screen reader whether it is selected, selected or not, as a

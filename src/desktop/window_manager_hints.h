@@ -10,6 +10,10 @@
 // Call before the window is first shown.
 void AskForDialogPlacement(GtkWindow* window);
 
+// The window's place asked for again, at the size it now has: for a window
+// realized and laid out anew before it is first shown.
+void PlaceDialogAgain(GtkWindow* window);
+
 // The part of the window's monitor that windows may take, in GTK's pixels:
 // on X11 the work area, what the panels and docks leave of the monitor
 // (_NET_WORKAREA); elsewhere the whole monitor. The window must be realized.

@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+
 namespace {
 
 // The Motif window manager hints, which every EWMH window manager reads:
@@ -161,9 +163,24 @@ int ToGtkPixels(long devicePixels, int scale)
     return static_cast<int>((devicePixels + scale - 1) / scale);
 }
 
+// The monitor's work area: on X11 what the panels leave of it.
+GdkRectangle WorkAreaOfMonitor(GdkMonitor* monitor)
+{
+    GdkRectangle area = {0, 0, 0, 0};
+    if (GDK_IS_X11_MONITOR(monitor)) {
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gdk_x11_monitor_get_workarea(monitor, &area);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    } else {
+        gdk_monitor_get_geometry(monitor, &area);
+    }
+    return area;
+}
+
 // DS_CENTER: the window, frame and caption with it, in the middle of its
-// monitor. GTK 4 has no way to place a window, but its X window may be
-// moved as any X client's may. It is put there before it is mapped, at the
+// monitor's work area, and its top left corner inside it. GTK 4 has no way
+// to place a window, but its X window may be moved as any X client's may.
+// It is put there before it is mapped, at the
 // size GTK is about to give it (the window doesn't resize: its natural
 // size), so that it is drawn once, in its place. The surface itself still
 // says 1x1 when it is mapped: centred by that, the window would land with
@@ -186,14 +203,13 @@ bool Centre(GdkSurface* surface, Placement& place)
     GdkMonitor* const monitor = gdk_display_get_monitor_at_surface(gdk_surface_get_display(surface), surface);
     if (monitor == nullptr)
         return false;
-    GdkRectangle area;
-    gdk_monitor_get_geometry(monitor, &area);
+    const GdkRectangle area = WorkAreaOfMonitor(monitor);
     const int scale = gdk_surface_get_scale_factor(surface);
     const FrameExtents frame = FrameExtentsOf(display, xid);
     const long width = static_cast<long>(place.Width) * scale + frame.Left + frame.Right;
     const long height = static_cast<long>(place.Height) * scale + frame.Top + frame.Bottom;
-    const long x = area.x * scale + (area.width * scale - width) / 2;
-    const long y = area.y * scale + (area.height * scale - height) / 2;
+    const long x = area.x * scale + std::max((area.width * scale - width) / 2, 0L);
+    const long y = area.y * scale + std::max((area.height * scale - height) / 2, 0L);
     if (x == place.X && y == place.Y)
         return true;
     place.X = x;
@@ -214,13 +230,18 @@ void OnMapped(GdkSurface* surface, GParamSpec*, gpointer)
         Centre(surface, *place);
 }
 
+void MeasureNaturalSize(GtkWidget* widget, Placement& place)
+{
+    gtk_widget_measure(widget, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &place.Width, nullptr, nullptr);
+    gtk_widget_measure(widget, GTK_ORIENTATION_VERTICAL, place.Width, nullptr, &place.Height, nullptr, nullptr);
+}
+
 void OnRealize(GtkWidget* widget, gpointer)
 {
     SetDialogHints(GTK_WINDOW(widget));
     GdkSurface* const surface = gtk_native_get_surface(GTK_NATIVE(widget));
     auto* const place = new Placement;
-    gtk_widget_measure(widget, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &place->Width, nullptr, nullptr);
-    gtk_widget_measure(widget, GTK_ORIENTATION_VERTICAL, place->Width, nullptr, &place->Height, nullptr, nullptr);
+    MeasureNaturalSize(widget, *place);
     place->X = place->Y = -1;
     g_object_set_data_full(G_OBJECT(surface), kPlacementKey, place,
                            [](gpointer data) { delete static_cast<Placement*>(data); });
@@ -242,16 +263,7 @@ GdkRectangle WorkAreaOf(GtkWindow* window)
         monitor = GDK_MONITOR(g_list_model_get_item(monitors, 0));
         g_object_unref(monitor); // the display holds it
     }
-    if (monitor == nullptr)
-        return area;
-    if (GDK_IS_X11_MONITOR(monitor)) {
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        gdk_x11_monitor_get_workarea(monitor, &area);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-    } else {
-        gdk_monitor_get_geometry(monitor, &area);
-    }
-    return area;
+    return monitor != nullptr ? WorkAreaOfMonitor(monitor) : area;
 }
 
 FrameSize FrameSizeOf(GtkWindow* window)
@@ -263,6 +275,17 @@ FrameSize FrameSizeOf(GtkWindow* window)
     const FrameExtents frame = AskFrameExtents(display, xid);
     const int scale = gdk_surface_get_scale_factor(gtk_native_get_surface(GTK_NATIVE(window)));
     return {ToGtkPixels(frame.Left + frame.Right, scale), ToGtkPixels(frame.Top + frame.Bottom, scale)};
+}
+
+void PlaceDialogAgain(GtkWindow* window)
+{
+    GdkSurface* const surface = gtk_native_get_surface(GTK_NATIVE(window));
+    auto* const place = surface != nullptr ? static_cast<Placement*>(g_object_get_data(G_OBJECT(surface), kPlacementKey))
+                                           : nullptr;
+    if (place == nullptr)
+        return;
+    MeasureNaturalSize(GTK_WIDGET(window), *place);
+    Centre(surface, *place);
 }
 
 void AskForDialogPlacement(GtkWindow* window)
