@@ -400,7 +400,7 @@ class Screens(Desktop):
     """The window on the screen of $QUILLANE_XVFB_SCREEN, at one and two
     times the scale: inside the work area, as large as fits, OK whole."""
 
-    def check_fits(self, scale):
+    def check_fits(self, scale, label="whole"):
         base = base_units()
         template = {name: tuple(v * scale for v in to_pixels(rect, base)) for name, rect in
                     {"client": (0, 0, 528, 369), "list": (7, 7, 514, 333), "ok": (238, 348, 50, 14)}.items()}
@@ -412,7 +412,7 @@ class Screens(Desktop):
         area_x, area_y, area_width, area_height = work_area()
         outer = (x - left_edge, y - top_edge, width + left_edge + right_edge, height + top_edge + bottom_edge)
         _, _, pixels = window.settled_screenshot()
-        window.save_screenshot(f"screen-{area_width}x{area_height}-scale-{scale}")
+        window.save_screenshot(f"screen-{label}-{area_width}x{area_height}-scale-{scale}")
         what = f"window {width}x{height} at {x},{y}, frame {outer}, work area {work_area()}, template {template}"
         print(f"\n{what}", file=sys.stderr)
         # Inside the work area, frame and all.
@@ -458,6 +458,28 @@ class Screens(Desktop):
 
     def test_at_twice_the_scale(self):
         self.check_fits(2)
+
+    def test_inside_the_work_area_that_panels_leave(self):
+        # A window that says it takes all but 480 pixels of the screen's
+        # height, a quarter of that at the top and the rest at the bottom,
+        # as panels do (a window manager gives no edge more than half the
+        # screen): the work area's middle isn't the screen's.
+        screen = run(["xdpyinfo"]).stdout.split("dimensions:")[1].split()[0]
+        screen_width, screen_height = (int(v) for v in screen.split("x"))
+        top = (screen_height - 480) // 4
+        bottom = screen_height - 480 - top
+        panel = subprocess.Popen(["xmessage", "-geometry", "200x30+0+0", "panel"], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            ids = wait_for(lambda: xdotool("search", "--onlyvisible", "--class", "xmessage").split())
+            self.assertTrue(ids, "no panel window")
+            run(["xprop", "-id", ids[0], "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
+                 f"0,0,{top},{bottom},0,0,0,0,0,{screen_width - 1},0,{screen_width - 1}"])
+            self.assertTrue(wait_for(lambda: work_area() == (0, top, screen_width, 480)), work_area())
+            self.check_fits(1, "panels")
+        finally:
+            panel.kill()
+            panel.wait()
 
 
 class RightToLeft(Desktop):
