@@ -252,7 +252,7 @@ class Geometry(Desktop):
 
     def test_paths_start_at_the_first_tab_stop_on_every_row(self):
         base = base_units()
-        ini = "[Quillane]\n" + "".join(k + "=0\n" for k in self.KEYS)
+        ini = "[Quillane]\n" + "".join(k + "=40\n" for k in self.KEYS)
         window = self.start(ini.encode())
         self.assertEqual(len(window.wait_for_rows()), len(self.KEYS))
         _, _, pixels = window.settled_screenshot()
