@@ -111,7 +111,8 @@ void FitIntoWorkArea(Viewer* viewer, DialogBaseUnits base)
     const int decorationHeight = NaturalSize(viewer->Window, GTK_ORIENTATION_VERTICAL) - full.Client.Height;
     int roomWidth = area.width - decorationWidth;
     int roomHeight = area.height - decorationHeight;
-    if (full.Client.Width + 2 * kRoomForAnyFrame <= roomWidth && full.Client.Height + 2 * kRoomForAnyFrame <= roomHeight)
+    if (full.Client.Width + 2 * kRoomForAnyFrame <= roomWidth
+        && full.Client.Height + 2 * kRoomForAnyFrame <= roomHeight)
         return;
     const FrameSize frame = FrameSizeOf(window);
     roomWidth -= frame.Width;
@@ -121,8 +122,9 @@ void FitIntoWorkArea(Viewer* viewer, DialogBaseUnits base)
     PlaceDialogAgain(window);
 }
 
-// A row tells a screen reader whether it is selected, selected or not, as a
-// list box's items do: every row is one that can be selected.
+// Every row tells a screen reader whether it is selected, as a list box's
+// items do: so each is one that can be selected, not only those that have
+// been.
 void ShowSelected(GtkListItem* item)
 {
     GtkWidget* const line = gtk_list_item_get_child(item);
