@@ -400,8 +400,8 @@ class Screens(Desktop):
     """The window on the screen of $QUILLANE_XVFB_SCREEN, at one and two
     times the scale: inside the work area, as large as fits, OK whole."""
 
-    def check_fits(self, scale, label="whole"):
-        base = base_units()
+    def check_fits(self, scale, label="whole", base=None):
+        base = base or base_units()
         template = {name: tuple(v * scale for v in to_pixels(rect, base)) for name, rect in
                     {"client": (0, 0, 528, 369), "list": (7, 7, 514, 333), "ok": (238, 348, 50, 14)}.items()}
         tab = mul_div(150, base[0], 4) * scale
@@ -458,6 +458,20 @@ class Screens(Desktop):
 
     def test_at_twice_the_scale(self):
         self.check_fits(2)
+
+    def test_at_twice_the_resolution(self):
+        # Xft.dpi: 192, as xrdb sets it: fonts twice as large, and with them
+        # the template, measured afresh by a process that starts after it.
+        run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t192\n"])
+        try:
+            measured = run(["/usr/bin/python3", "-c", "import sys; sys.path.insert(0, sys.argv[1]); "
+                            "import window_test; print(*window_test.base_units())",
+                            os.path.dirname(os.path.abspath(__file__))]).stdout.split()
+            base = tuple(int(v) for v in measured[-2:])
+            self.assertGreater(base[1], base_units()[1], "Xft.dpi made no larger font")
+            self.check_fits(1, "dpi-192", base)
+        finally:
+            run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"])
 
     def test_inside_the_work_area_that_panels_leave(self):
         # A window that says it takes all but 480 pixels of the screen's
