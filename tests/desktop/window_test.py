@@ -64,7 +64,8 @@ def path_start(pixels, box):
     after a gap wider than any gap between letters, None where there is no
     such gap. `box` is the row's text in screen pixels."""
     x, y, w, h = box
-    ink = ink_columns(pixels, box, pixels[y + h // 2][x + w - 2])
+    # The row's first pixels are background: the text starts a little in.
+    ink = ink_columns(pixels, box, pixels[y + h // 2][x])
     gap = [b for a, b in zip(ink, ink[1:]) if b - a > 8]
     return gap[0] - x if gap else None
 
@@ -268,7 +269,7 @@ class Geometry(Desktop):
             self.assertIsNotNone(start, f"no path after the key in {node.name!r}")
             starts.append(start)
             # The path drawn from the tab stop on, as ink and no ink.
-            background = pixels[y + h // 2][x + w - 2]
+            background = pixels[y + h // 2][x]
             paths.append([tuple(sum(abs(a - b) for a, b in zip(pixels[row][column], background)) > 120
                                 for column in range(x + tab, x + w)) for row in range(y, y + h)])
         # The text starts 2 pixels into the row, as a list box draws it, and
