@@ -256,6 +256,8 @@ class Geometry(Desktop):
         ini = "[Quillane]\n" + "".join(k + "=40\n" for k in self.KEYS)
         window = self.start(ini.encode())
         self.assertEqual(len(window.wait_for_rows()), len(self.KEYS))
+        # No row under the pointer, drawn as hovered.
+        xdotool("mousemove", "0", "0")
         _, _, pixels = window.settled_screenshot()
         window.save_screenshot("rows-right-to-left-keys")
         tab = mul_div(150, base[0], 4)
@@ -268,17 +270,17 @@ class Geometry(Desktop):
             start = path_start(pixels, (x, y, w, h))
             self.assertIsNotNone(start, f"no path after the key in {node.name!r}")
             starts.append(start)
-            # The path drawn from the tab stop on, as ink and no ink.
+            # The path drawn from the tab stop on: its columns of ink.
             background = pixels[y + h // 2][x]
-            paths.append([tuple(sum(abs(a - b) for a, b in zip(pixels[row][column], background)) > 120
-                                for column in range(x + tab, x + w)) for row in range(y, y + h)])
+            paths.append([column - x for column in ink_columns(pixels, (x + tab, y, w - tab, h), background)])
         # The text starts 2 pixels into the row, as a list box draws it, and
         # a glyph's ink may start a pixel or two after its origin.
         for start in starts:
             self.assertGreaterEqual(start, tab + 2)
             self.assertLessEqual(start, tab + 4)
         self.assertEqual(len(set(starts)), 1, starts)
-        # The same path on every row, drawn the same way: never mirrored.
+        # The same path on every row, drawn the same way: never mirrored
+        # (the letters' widths would put the gaps between them elsewhere).
         for key, path in zip(self.KEYS, paths):
             self.assertEqual(path, paths[0], f"the path after {key!r} is drawn otherwise")
 
