@@ -4,7 +4,8 @@
 # what the Linux tests need: GoogleTest, Google Benchmark, xdg-user-dir,
 # tmux, valgrind, clang's sanitizers and libFuzzer, GTK 4 for quillane-gtk
 # with the desktop its window tests run in (Xvfb, openbox, a D-Bus session,
-# AT-SPI read from Debian's python3, weston for Wayland, a font); "all" adds
+# AT-SPI read from Debian's python3, weston for Wayland, xclip to read the
+# clipboard, orca to hear it as a blind user does, a font); "all" adds
 # the cross compiler and Wine (32- and 64-bit) that the Windows tests run
 # on, dpkg-dev, lintian, man and the desktop file and AppStream validators
 # for the Debian packages, debhelper to build them and Debian's QA tools
@@ -19,7 +20,7 @@ linux_packages=(cmake ninja-build g++ libncurses-dev)
 native_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-dev
                  xvfb xdotool imagemagick x11-utils
                  libgtk-4-dev openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
-                 weston fonts-dejavu-core locales libc-l10n strace procps binutils util-linux)
+                 weston xclip orca fonts-dejavu-core locales libc-l10n strace procps binutils util-linux)
 test_packages=("${native_packages[@]}" g++-mingw-w64-i686 wine wine32:i386 wine64
                dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap
                debhelper piuparts autopkgtest reprotest diffoscope-minimal faketime disorderfs fuse3 sudo xauth)

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs a command with DISPLAY set to a new Xvfb server of its own, which
 # ends with the command. A display that is already set is used as it is.
+# The screen is 1280x1024 unless QUILLANE_XVFB_SCREEN says otherwise (WxHxD).
 #
 # The server's lock file and socket (/tmp/.X*-lock, /tmp/.X11-unix) would
 # go in the machine's /tmp: where a private mount namespace can be had, the
@@ -18,7 +19,7 @@ mkfifo "$scratch/display"
 mkdir "$scratch/tmp"
 map_root=()
 [ "$(id -u)" -eq 0 ] || map_root=(--map-root-user)
-server=(Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp)
+server=(Xvfb -displayfd 3 -screen 0 "${QUILLANE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp)
 if unshare "${map_root[@]}" --mount --propagation private true 2>/dev/null; then
     # exec keeps the pid the server's, so that the kill above reaches it.
     unshare "${map_root[@]}" --mount --propagation private \

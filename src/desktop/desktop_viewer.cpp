@@ -24,7 +24,9 @@ const char kStyle[] = "button.quillane-ok { min-height: 0; min-width: 0; padding
 
 struct Viewer {
     GtkWidget* Window = nullptr;
+    GtkWidget* Fixed = nullptr;
     GtkWidget* Ok = nullptr;
+    GtkWidget* Scrolled = nullptr;
     GtkWidget* List = nullptr;
     GMainLoop* Loop = nullptr;
     int Result = kDesktopViewerCancel;
@@ -65,7 +67,75 @@ DialogBaseUnits BaseUnitsOf(GtkWidget* window)
 void Place(GtkFixed* fixed, GtkWidget* child, DialogRect rect)
 {
     gtk_widget_set_size_request(child, rect.Width, rect.Height);
-    gtk_fixed_put(fixed, child, rect.Left, rect.Top);
+    if (gtk_widget_get_parent(child) == GTK_WIDGET(fixed))
+        gtk_fixed_move(fixed, child, rect.Left, rect.Top);
+    else
+        gtk_fixed_put(fixed, child, rect.Left, rect.Top);
+}
+
+void PlaceAll(Viewer* viewer, const DialogLayout& layout)
+{
+    gtk_widget_set_size_request(viewer->Fixed, layout.Client.Width, layout.Client.Height);
+    Place(GTK_FIXED(viewer->Fixed), viewer->Ok, layout.Ok);
+    Place(GTK_FIXED(viewer->Fixed), viewer->Scrolled, layout.List);
+}
+
+// A window manager's frame is smaller than this on every side, in GTK's
+// pixels: a window with this much room to spare fits without asking how
+// large its frame is.
+const int kRoomForAnyFrame = 100;
+
+int NaturalSize(GtkWidget* widget, GtkOrientation orientation)
+{
+    int minimum = 0;
+    int natural = 0;
+    gtk_widget_measure(widget, orientation, -1, &minimum, &natural, nullptr, nullptr);
+    return natural;
+}
+
+// As a centred dialog on Windows, the window stays inside the work area of
+// its monitor, frame and caption with it: where the template doesn't fit,
+// the layout takes the room there is (FitDialogLayout). The room is the work
+// area, less what GTK draws around the client area itself (a caption where
+// the window system draws none) and the window manager's frame.
+void FitIntoWorkArea(Viewer* viewer, DialogBaseUnits base)
+{
+    const DialogLayout full = FitDialogLayout(base, G_MAXINT, G_MAXINT);
+    PlaceAll(viewer, full);
+    GtkWindow* const window = GTK_WINDOW(viewer->Window);
+    gtk_widget_realize(viewer->Window);
+    const GdkRectangle area = WorkAreaOf(window);
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    const int decorationWidth = NaturalSize(viewer->Window, GTK_ORIENTATION_HORIZONTAL) - full.Client.Width;
+    const int decorationHeight = NaturalSize(viewer->Window, GTK_ORIENTATION_VERTICAL) - full.Client.Height;
+    int roomWidth = area.width - decorationWidth;
+    int roomHeight = area.height - decorationHeight;
+    if (full.Client.Width + 2 * kRoomForAnyFrame <= roomWidth
+        && full.Client.Height + 2 * kRoomForAnyFrame <= roomHeight)
+        return;
+    const FrameSize frame = FrameSizeOf(window);
+    roomWidth -= frame.Width;
+    roomHeight -= frame.Height;
+    PlaceAll(viewer, FitDialogLayout(base, roomWidth, roomHeight));
+    // Realized at the template's size, it is placed again at this one.
+    PlaceDialogAgain(window);
+}
+
+// Every row tells a screen reader whether it is selected, as a list box's
+// items do: so each is one that can be selected, not only those that have
+// been.
+void ShowSelected(GtkListItem* item)
+{
+    GtkWidget* const line = gtk_list_item_get_child(item);
+    if (GtkWidget* const row = line != nullptr ? gtk_widget_get_parent(line) : nullptr)
+        gtk_accessible_update_state(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_STATE_SELECTED,
+                                    gtk_list_item_get_selected(item), -1);
+}
+
+void OnSelectedChanged(GtkListItem* item, GParamSpec*, gpointer)
+{
+    ShowSelected(item);
 }
 
 // The list view's rows: a list line each, named for a screen reader by its
@@ -73,6 +143,7 @@ void Place(GtkFixed* fixed, GtkWidget* child, DialogRect rect)
 void SetUpRow(GtkSignalListItemFactory*, GtkListItem* item, gpointer tabs)
 {
     gtk_list_item_set_child(item, quillane_list_line_new(static_cast<PangoTabArray*>(tabs)));
+    g_signal_connect(item, "notify::selected", G_CALLBACK(OnSelectedChanged), nullptr);
 }
 
 void BindRow(GtkSignalListItemFactory*, GtkListItem* item, gpointer)
@@ -84,6 +155,7 @@ void BindRow(GtkSignalListItemFactory*, GtkListItem* item, gpointer)
     // The row itself is the list item a screen reader lands on.
     if (GtkWidget* const row = gtk_widget_get_parent(line))
         gtk_accessible_update_property(GTK_ACCESSIBLE(row), GTK_ACCESSIBLE_PROPERTY_LABEL, text, -1);
+    ShowSelected(item);
 }
 
 GtkWidget* MakeList(const std::vector<std::string>& lines, DialogBaseUnits base, GtkWidget*& list)
@@ -106,6 +178,9 @@ GtkWidget* MakeList(const std::vector<std::string>& lines, DialogBaseUnits base,
     g_object_set_data_full(G_OBJECT(factory), "quillane-tabs", tabs,
                            reinterpret_cast<GDestroyNotify>(pango_tab_array_free));
     list = gtk_list_view_new(GTK_SELECTION_MODEL(selection), factory);
+    // The template gives the list no name of its own: the dialog's caption
+    // is what a screen reader says of it, not the toolkit's class name.
+    gtk_accessible_update_property(GTK_ACCESSIBLE(list), GTK_ACCESSIBLE_PROPERTY_LABEL, kCaption, -1);
 
     // WS_BORDER | WS_VSCROLL: a frame, and a vertical scroll bar that is
     // always a bar, shown where the lines need it; nothing scrolls sideways.
@@ -127,11 +202,35 @@ void MoveFocus(Viewer* viewer)
     gtk_widget_grab_focus(inList ? viewer->Ok : viewer->List);
 }
 
+// Ctrl+C: the selected line's path, or the error text where it has none,
+// to the clipboard: what the line shows after its last TAB. With no line
+// selected, nothing.
+void CopySelectedPath(Viewer* viewer)
+{
+    GtkSingleSelection* const selection = GTK_SINGLE_SELECTION(gtk_list_view_get_model(GTK_LIST_VIEW(viewer->List)));
+    gpointer const item = gtk_single_selection_get_selected_item(selection);
+    if (item == nullptr)
+        return;
+    gdk_clipboard_set_text(gtk_widget_get_clipboard(viewer->Window),
+                           TextAfterLastTab(gtk_string_object_get_string(GTK_STRING_OBJECT(item))).c_str());
+}
+
+bool IsCopyKey(GtkEventControllerKey* keys)
+{
+    GdkEvent* const event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(keys));
+    return event != nullptr && gdk_key_event_matches(event, GDK_KEY_c, GDK_CONTROL_MASK) == GDK_KEY_MATCH_EXACT;
+}
+
 // Enter wherever the focus is, as the default push button takes it, and
-// Escape, as IDCANCEL: caught before the focused widget sees them.
-gboolean OnKey(GtkEventControllerKey*, guint key, guint, GdkModifierType, gpointer data)
+// Escape, as IDCANCEL: caught before the focused widget sees them. And
+// Ctrl+C, in the list and on OK alike.
+gboolean OnKey(GtkEventControllerKey* keys, guint key, guint, GdkModifierType, gpointer data)
 {
     Viewer* const viewer = static_cast<Viewer*>(data);
+    if (IsCopyKey(keys)) {
+        CopySelectedPath(viewer);
+        return TRUE;
+    }
     switch (key) {
     case GDK_KEY_Tab:
     case GDK_KEY_KP_Tab:
@@ -168,9 +267,19 @@ std::string ToDesktopText(const std::string& line)
     return ReplaceUnshowable(line, "\xEF\xBF\xBD", CanShow);
 }
 
+std::string TextAfterLastTab(const std::string& line)
+{
+    const std::string::size_type tab = line.rfind('\t');
+    return tab == std::string::npos ? line : line.substr(tab + 1);
+}
+
 int RunDesktopViewer(const std::vector<std::string>& lines)
 {
     Viewer viewer;
+    // The template is laid out left to right and the dialog has no mirrored
+    // layout: in a right-to-left locale too, the scroll bar stays at the
+    // list's right edge.
+    gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
     GtkCssProvider* const css = gtk_css_provider_new();
 #if GTK_CHECK_VERSION(4, 12, 0)
     gtk_css_provider_load_from_string(css, kStyle);
@@ -188,18 +297,16 @@ int RunDesktopViewer(const std::vector<std::string>& lines)
     gtk_window_set_resizable(window, FALSE);
 
     const DialogBaseUnits base = BaseUnitsOf(viewer.Window);
-    GtkWidget* const fixed = gtk_fixed_new();
-    const DialogRect client = DialogUnitsToPixels(kDialogClientUnits, base);
+    viewer.Fixed = gtk_fixed_new();
     AskForDialogPlacement(window);
-    gtk_widget_set_size_request(fixed, client.Width, client.Height);
 
     // In template order, which is the tab order: OK, then the list.
     viewer.Ok = gtk_button_new_with_label("OK");
     gtk_widget_add_css_class(viewer.Ok, "quillane-ok");
     g_signal_connect(viewer.Ok, "clicked", G_CALLBACK(OnOk), &viewer);
-    Place(GTK_FIXED(fixed), viewer.Ok, DialogUnitsToPixels(kOkButtonUnits, base));
-    Place(GTK_FIXED(fixed), MakeList(lines, base, viewer.List), DialogUnitsToPixels(kFolderListUnits, base));
-    gtk_window_set_child(window, fixed);
+    viewer.Scrolled = MakeList(lines, base, viewer.List);
+    gtk_window_set_child(window, viewer.Fixed);
+    FitIntoWorkArea(&viewer, base);
     gtk_window_set_default_widget(window, viewer.Ok);
     gtk_window_set_focus(window, viewer.Ok);
 

@@ -21,5 +21,10 @@ constexpr int kDesktopViewerOk = 1;
 int RunDesktopViewer(const std::vector<std::string>& lines);
 
 // A list line as the window shows it: valid UTF-8 with every control
-// character but TAB, and every byte that isn't UTF-8, one U+FFFD each.
+// character but TAB, every bidirectional formatting character and every byte
+// that isn't UTF-8 one U+FFFD each.
 std::string ToDesktopText(const std::string& line);
+
+// What Ctrl+C copies of a shown line: the text after its last TAB, the path
+// or the error text; all of it where it has no TAB.
+std::string TextAfterLastTab(const std::string& line);

@@ -1,6 +1,8 @@
 // Dialog units into pixels, as Windows computes them.
 #include "desktop/dialog_units.h"
 
+#include <algorithm>
+
 const char kBaseUnitLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 namespace {
@@ -11,6 +13,14 @@ int MulDiv(int number, int numerator, int denominator)
     const long long product = static_cast<long long>(number) * numerator;
     const long long half = denominator / 2;
     return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
+// How much of `size` to give up for it to fit in `room`: none where it fits,
+// never more than `most`.
+int Shortfall(int size, int room, int most)
+{
+    const int over = size - room;
+    return over <= 0 ? 0 : over < most ? over : most;
 }
 
 } // namespace
@@ -34,4 +44,22 @@ DialogRect DialogUnitsToPixels(DialogRect units, DialogBaseUnits base)
 {
     return {DialogUnitsToPixelsX(units.Left, base), DialogUnitsToPixelsY(units.Top, base),
             DialogUnitsToPixelsX(units.Width, base), DialogUnitsToPixelsY(units.Height, base)};
+}
+
+DialogLayout FitDialogLayout(DialogBaseUnits base, int roomWidth, int roomHeight)
+{
+    DialogLayout layout = {DialogUnitsToPixels(kDialogClientUnits, base), DialogUnitsToPixels(kFolderListUnits, base),
+                           DialogUnitsToPixels(kOkButtonUnits, base)};
+    // The window is never narrower than OK with the list's margins beside it.
+    const int narrowest = layout.Ok.Width + 2 * layout.List.Left;
+    const int narrower = Shortfall(layout.Client.Width, roomWidth,
+                                   std::min(layout.List.Width, std::max(layout.Client.Width - narrowest, 0)));
+    const int shorter = Shortfall(layout.Client.Height, roomHeight, layout.List.Height);
+    layout.Client.Width -= narrower;
+    layout.Client.Height -= shorter;
+    layout.List.Width -= narrower;
+    layout.List.Height -= shorter;
+    layout.Ok.Left -= narrower / 2;
+    layout.Ok.Top -= shorter;
+    return layout;
 }

@@ -41,3 +41,19 @@ int HorizontalBaseUnit(int lettersWidth);
 int DialogUnitsToPixelsX(int units, DialogBaseUnits base);
 int DialogUnitsToPixelsY(int units, DialogBaseUnits base);
 DialogRect DialogUnitsToPixels(DialogRect units, DialogBaseUnits base);
+
+// The template in pixels, as the window lays it out in the room it has.
+struct DialogLayout {
+    DialogRect Client;
+    DialogRect List;
+    DialogRect Ok;
+};
+
+// The template converted with `base`, fitted into a client area of at most
+// `roomWidth` by `roomHeight` pixels. Where it fits, every figure is the
+// template's. Where it doesn't, the client area takes the room there is and
+// the list gives up the difference (never more than its own size, nor so
+// much width that OK and the list's margins wouldn't fit beside): OK keeps
+// its size, its place below the list and its place in the middle, and the
+// list keeps its top left corner, so that the tab stops stay where they are.
+DialogLayout FitDialogLayout(DialogBaseUnits base, int roomWidth, int roomHeight);

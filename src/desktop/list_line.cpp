@@ -1,6 +1,8 @@
 // A list line: a widget that draws one Pango layout, clipped.
 #include "desktop/list_line.h"
 
+#include <string>
+
 struct _QuillaneListLine {
     GtkWidget parent_instance;
     PangoTabArray* tabs;
@@ -15,10 +17,32 @@ namespace {
 // A list box draws its text this far in from the item's left edge.
 const int kTextInset = 2;
 
+// FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE, in UTF-8.
+const char kFirstStrongIsolate[] = "\xE2\x81\xA8";
+const char kPopDirectionalIsolate[] = "\xE2\x81\xA9";
+
+// The text with each column between FSI and PDI, the TABs between them.
+// The shown text has no formatting characters of its own (line_text.h) to
+// leave an isolate open or close one.
+std::string Isolated(const char* text)
+{
+    std::string out = kFirstStrongIsolate;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '\t')
+            out.append(kPopDirectionalIsolate).append(1, '\t').append(kFirstStrongIsolate);
+        else
+            out += *c;
+    }
+    return out + kPopDirectionalIsolate;
+}
+
 PangoLayout* Layout(QuillaneListLine* line)
 {
     if (line->layout == nullptr) {
-        line->layout = gtk_widget_create_pango_layout(GTK_WIDGET(line), line->text != nullptr ? line->text : "");
+        line->layout = gtk_widget_create_pango_layout(GTK_WIDGET(line), nullptr);
+        pango_context_set_base_dir(pango_layout_get_context(line->layout), PANGO_DIRECTION_LTR);
+        pango_layout_set_auto_dir(line->layout, FALSE);
+        pango_layout_set_text(line->layout, Isolated(line->text != nullptr ? line->text : "").c_str(), -1);
         pango_layout_set_tabs(line->layout, line->tabs);
         pango_layout_set_single_paragraph_mode(line->layout, TRUE);
     }

@@ -1,6 +1,10 @@
 // One line of the folder list as a list box draws it: the text with its TABs
 // expanded to the list's tab stops, on one line, clipped where the list
-// ends; never wrapped, never ellipsized, never widening the list.
+// ends; never wrapped, never ellipsized, never widening the list. The line
+// runs left to right whatever its text, and each of its columns (the text
+// between TABs) is isolated, in the direction of its own first strong
+// character: a right-to-left key reads right to left in its column, and the
+// path still starts at the tab stop.
 #pragma once
 
 #include <gtk/gtk.h>

@@ -38,7 +38,7 @@ std::string ReplaceUnshowable(const std::string& line, const char* placeholder,
     std::string out;
     for (std::size_t at = 0; at < line.size();) {
         const DecodedCharacter c = DecodeUtf8At(line, at);
-        if (c.Valid && (c.CodePoint == '\t' || canShow(c.CodePoint)))
+        if (c.Valid && (c.CodePoint == '\t' || (!IsBidiFormattingCharacter(c.CodePoint) && canShow(c.CodePoint))))
             out.append(line, at, c.Length);
         else
             out += placeholder;
@@ -50,4 +50,10 @@ std::string ReplaceUnshowable(const std::string& line, const char* placeholder,
 bool IsControlCharacter(std::uint32_t codePoint)
 {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+}
+
+bool IsBidiFormattingCharacter(std::uint32_t codePoint)
+{
+    return codePoint == 0x200E || codePoint == 0x200F || codePoint == 0x061C
+           || (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
 }

@@ -18,11 +18,18 @@ struct DecodedCharacter {
 
 DecodedCharacter DecodeUtf8At(const std::string& text, std::size_t at);
 
-// The line with every byte that isn't part of valid UTF-8, and every
-// character `canShow` refuses, replaced by one `placeholder` each. TABs stay,
-// for the list's tab stops.
+// The line with every byte that isn't part of valid UTF-8, every
+// bidirectional formatting character and every character `canShow` refuses,
+// replaced by one `placeholder` each. TABs stay, for the list's tab stops.
 std::string ReplaceUnshowable(const std::string& line, const char* placeholder,
                               bool (*canShow)(std::uint32_t codePoint));
 
 // Unicode's control characters (C0, DEL and C1), which no font draws.
 bool IsControlCharacter(std::uint32_t codePoint);
+
+// The characters that only steer the direction of the text around them, and
+// draw nothing: the marks U+200E, U+200F and U+061C, the embeddings and
+// overrides U+202A to U+202E and the isolates U+2066 to U+2069. Shown as
+// they are, a key's marks could move or reverse the path beside it; no front
+// end shows them.
+bool IsBidiFormattingCharacter(std::uint32_t codePoint);

@@ -63,9 +63,13 @@ def xdotool(*args):
     return run(["xdotool", *args]).stdout
 
 
+BIDI_FORMATTING = {0x200E, 0x200F, 0x061C, *range(0x202A, 0x202F), *range(0x2066, 0x206A)}
+
+
 def plain_lines_of(text_bytes):
     """Plain lines (bytes, through a pipe) as the window shows them: every
-    byte that isn't UTF-8 and every control character but TAB one U+FFFD."""
+    byte that isn't UTF-8, every control character but TAB and every
+    bidirectional formatting character one U+FFFD."""
     out = []
     for line in text_bytes.split(b"\n")[:-1]:
         shown, at = "", 0
@@ -76,9 +80,12 @@ def plain_lines_of(text_bytes):
                     break
                 except UnicodeDecodeError:
                     char = None
-            if char is None or (char != "\t" and (ord(char) < 0x20 or 0x7F <= ord(char) < 0xA0)):
+            if char is None:
                 shown += "\ufffd"
                 at += 1
+            elif char != "\t" and (ord(char) < 0x20 or 0x7F <= ord(char) < 0xA0 or ord(char) in BIDI_FORMATTING):
+                shown += "\ufffd"
+                at += length
             else:
                 shown += char
                 at += length
@@ -164,6 +171,18 @@ class Window:
         return (int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"]),
                 int(value["Width"]), int(value["Height"]))
 
+    def frame_extents(self):
+        """The window manager's frame: left, right, top and bottom."""
+        frame = run(["xprop", "-id", self.xid(), "_NET_FRAME_EXTENTS"]).stdout
+        return tuple(int(v) for v in frame.split("=")[1].split(","))
+
+    def save_screenshot(self, name):
+        """The whole screen as a PNG in $QUILLANE_TEST_SCREENSHOTS, where
+        that names a folder, for a person to look at."""
+        folder = os.environ.get("QUILLANE_TEST_SCREENSHOTS")
+        if folder:
+            run(["import", "-window", "root", os.path.join(folder, name + ".png")])
+
     def activate(self):
         xdotool("windowactivate", "--sync", self.xid())
 
@@ -182,10 +201,11 @@ class Window:
         box = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
         return box.x, box.y, box.width, box.height
 
-    def screenshot(self):
-        """The window's pixels: width, height and rows of (r, g, b)."""
-        data = subprocess.run(["import", "-window", self.xid(), "-depth", "8", "ppm:-"], capture_output=True,
-                              check=True).stdout
+    def screenshot(self, window=None):
+        """The window's pixels (or another X window's, "root" the screen's):
+        width, height and rows of (r, g, b)."""
+        data = subprocess.run(["import", "-window", window or self.xid(), "-depth", "8", "ppm:-"],
+                              capture_output=True, check=True).stdout
         fields, at = [], 0
         while len(fields) < 4:
             while data[at:at + 1].isspace():
@@ -217,20 +237,25 @@ class Window:
             last = shot
         return last
 
-    def drawn_box(self, node, pixels):
+    def drawn_box(self, node, pixels, scale=1):
         """The box a widget draws, found in the screenshot: its frame is the
         first dark line outside its AT-SPI extents (GTK gives the content
-        box), along the middle row and column."""
-        x, y, w, h = self.extents(node)
+        box, in its own pixels: `scale` screen pixels each), along the
+        middle row and column."""
+        x, y, w, h = (v * scale for v in self.extents(node))
         background = pixels[1][1]
 
         def border(px, py):
             return max(abs(a - b) for a, b in zip(pixels[py][px], background)) > 25
 
         def outwards(start, step, at):
-            for distance in range(1, 40):
+            for distance in range(1, 40 * scale):
                 if border(*at(start + step * distance)):
-                    return start + step * distance
+                    # A line of GTK's is `scale` pixels thick: its outer edge.
+                    edge = start + step * distance
+                    while abs(edge - start) < distance + scale - 1 and border(*at(edge + step)):
+                        edge += step
+                    return edge
             return start
 
         middle_x, middle_y = x + w // 2, y + h // 2

@@ -6,6 +6,7 @@ QUILLANE_GTK, QUILLANE_PLAIN (quillane), QUILLANE_PROBE (the viewer with its
 result printed) and QUILLANE_INI (the shipped list)."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -50,6 +51,38 @@ def to_pixels(rect, base):
             mul_div(height, base[1], 8))
 
 
+def ink_columns(pixels, box, background):
+    """The columns of `box` (x, y, w, h) in which something is drawn."""
+    x, y, w, h = box
+    return [column for column in range(x, x + w)
+            if any(sum(abs(a - b) for a, b in zip(pixels[row][column], background)) > 120
+                   for row in range(y, y + h))]
+
+
+def path_start(pixels, box):
+    """Where a row's path starts, from the row's left edge: the first ink
+    after a gap wider than any gap between letters, None where there is no
+    such gap. `box` is the row's text in screen pixels."""
+    x, y, w, h = box
+    # The row's first pixels are background: the text starts a little in.
+    ink = ink_columns(pixels, box, pixels[y + h // 2][x])
+    gap = [b for a, b in zip(ink, ink[1:]) if b - a > 8]
+    return gap[0] - x if gap else None
+
+
+def work_area():
+    """The work area the window manager gives: x, y, width and height."""
+    values = run(["xprop", "-root", "_NET_WORKAREA"]).stdout.split("=")[1].split(",")
+    return tuple(int(v) for v in values[:4])
+
+
+def make_locale(folder, name, charmap="UTF-8"):
+    """A locale made for the test in `folder` (for LOCPATH), or None."""
+    os.makedirs(folder, exist_ok=True)
+    done = run(["localedef", "-i", name, "-f", charmap, os.path.join(folder, f"{name}.{charmap}")])
+    return folder if done.returncode in (0, 1) and os.path.isdir(os.path.join(folder, f"{name}.{charmap}")) else None
+
+
 class Desktop(unittest.TestCase):
     def setUp(self):
         self.scratch = tempfile.mkdtemp(prefix="quillane-desktop-test-")
@@ -91,6 +124,7 @@ class Rows(Desktop):
         "CJK key": "[Quillane]\n\u6587\u4ef6\u5939=5\n\u684c\u9762=0\n".encode(),
         "control character": b"[Quillane]\nCtl\x01Key\x1b[2J=40\n",
         "byte that isn't UTF-8": b"[Quillane]\nK\xe4se=40\nbad\xff\xfe=0\n",
+        "right to left": "[Quillane]\n\u05e9\u05d5\u05dc\u05d7\u05df=0\n\u202eRLO=5\na\u2067b\u200f=40\n".encode(),
     }
 
     def test_rows_are_the_plain_lines(self):
@@ -207,33 +241,48 @@ class Geometry(Desktop):
         self.assertNotIn("MAXIMIZE", actions)
         self.assertNotIn("_NET_WM_ACTION_RESIZE", actions)
 
+    # Keys of every script and direction, and the characters that steer
+    # direction, at the start of a key, alone and unclosed.
+    KEYS = ["A", "Wide key WWW", "iii", "\u6587\u4ef6", "Mm Mm Mm Mm",
+            "\u05e9\u05d5\u05dc\u05d7\u05df",                 # Hebrew
+            "\u0645\u0633\u062a\u0646\u062f\u0627\u062a",        # Arabic
+            "Docs \u05de\u05e1\u05de\u05db\u05d9\u05dd 2",       # mixed
+            "\u202eDesktop",                                    # an override, unclosed
+            "\u05e9\u05dc\u05d5\u05dd \u2067\u05d0",             # an isolate, unclosed
+            *(chr(c) + "x" for c in sorted(__import__("desktop_session").BIDI_FORMATTING))]
+
     def test_paths_start_at_the_first_tab_stop_on_every_row(self):
         base = base_units()
-        keys = [b"A", b"Wide key WWW", b"iii", b"\xe6\x96\x87\xe4\xbb\xb6", b"Mm Mm Mm Mm"]
-        ini = b"[Quillane]\n" + b"".join(k + b"=40\n" for k in keys)
-        window = self.start(ini)
-        self.assertEqual(len(window.wait_for_rows()), len(keys))
+        ini = "[Quillane]\n" + "".join(k + "=40\n" for k in self.KEYS)
+        window = self.start(ini.encode())
+        self.assertEqual(len(window.wait_for_rows()), len(self.KEYS))
+        # No row under the pointer, drawn as hovered.
+        xdotool("mousemove", "0", "0")
         _, _, pixels = window.settled_screenshot()
+        window.save_screenshot("rows-right-to-left-keys")
         tab = mul_div(150, base[0], 4)
-        starts = []
+        starts, paths = [], []
         for node in window.row_nodes():
             label = next(iter(node))
             x, y, w, h = window.extents(label)
-            background = pixels[y + h // 2][x + w - 2]
             # The first column of ink right of the key's, the key being
             # narrower than the stop.
-            ink = [column for column in range(x, x + w)
-                   if any(sum(abs(a - b) for a, b in zip(pixels[row][column], background)) > 120
-                          for row in range(y, y + h))]
-            gap = [b for a, b in zip(ink, ink[1:]) if b - a > 8]
-            self.assertTrue(gap, f"no path after the key in {node.name!r}")
-            starts.append(gap[0] - x)
+            start = path_start(pixels, (x, y, w, h))
+            self.assertIsNotNone(start, f"no path after the key in {node.name!r}")
+            starts.append(start)
+            # The path drawn from the tab stop on: its columns of ink.
+            background = pixels[y + h // 2][x]
+            paths.append([column - x for column in ink_columns(pixels, (x + tab, y, w - tab, h), background)])
         # The text starts 2 pixels into the row, as a list box draws it, and
         # a glyph's ink may start a pixel or two after its origin.
         for start in starts:
             self.assertGreaterEqual(start, tab + 2)
             self.assertLessEqual(start, tab + 4)
         self.assertEqual(len(set(starts)), 1, starts)
+        # The same path on every row, drawn the same way: never mirrored
+        # (the letters' widths would put the gaps between them elsewhere).
+        for key, path in zip(self.KEYS, paths):
+            self.assertEqual(path, paths[0], f"the path after {key!r} is drawn otherwise")
 
     def test_a_line_wider_than_the_list_is_clipped_and_nothing_scrolls_sideways(self):
         import pyatspi
@@ -350,6 +399,254 @@ class FocusAndClosing(Desktop):
                 window.close()
 
 
+class Screens(Desktop):
+    """The window on the screen of $QUILLANE_XVFB_SCREEN, at one and two
+    times the scale: inside the work area, as large as fits, OK whole."""
+
+    def check_fits(self, scale, label="whole", base=None):
+        base = base or base_units()
+        template = {name: tuple(v * scale for v in to_pixels(rect, base)) for name, rect in
+                    {"client": (0, 0, 528, 369), "list": (7, 7, 514, 333), "ok": (238, 348, 50, 14)}.items()}
+        tab = mul_div(150, base[0], 4) * scale
+        window = self.start(SMALL, env={"GDK_SCALE": str(scale)})
+        window.wait_for_rows()
+        x, y, width, height = window.geometry()
+        left_edge, right_edge, top_edge, bottom_edge = window.frame_extents()
+        area_x, area_y, area_width, area_height = work_area()
+        outer = (x - left_edge, y - top_edge, width + left_edge + right_edge, height + top_edge + bottom_edge)
+        _, _, pixels = window.settled_screenshot()
+        window.save_screenshot(f"screen-{label}-{area_width}x{area_height}-scale-{scale}")
+        what = f"window {width}x{height} at {x},{y}, frame {outer}, work area {work_area()}, template {template}"
+        print(f"\n{what}", file=sys.stderr)
+        # Inside the work area, frame and all.
+        self.assertGreaterEqual(outer[0], area_x, what)
+        self.assertGreaterEqual(outer[1], area_y, what)
+        self.assertLessEqual(outer[0] + outer[2], area_x + area_width, what)
+        self.assertLessEqual(outer[1] + outer[3], area_y + area_height, what)
+        # The template's size where it fits, else the largest that does (to
+        # a pixel of GTK's, `scale` pixels of the screen's).
+        for size, wanted, frame, room in ((width, template["client"][2], left_edge + right_edge, area_width),
+                                          (height, template["client"][3], top_edge + bottom_edge, area_height)):
+            if wanted + frame <= room:
+                self.assertEqual(size, wanted, what)
+            else:
+                self.assertGreater(size + frame, room - scale, what)
+
+        def drawn(node):
+            # AT-SPI speaks GTK's pixels; the screenshot has the screen's.
+            return window.drawn_box(node, pixels, scale)
+
+        list_box, ok_box = drawn(window.find("scroll pane")), drawn(window.find("push button"))
+        t_client, t_list, t_ok = template["client"], template["list"], template["ok"]
+        # The list keeps its corner and its margins; OK its size, its gap
+        # below, and its place in the middle.
+        self.assertEqual(list_box[:2], t_list[:2], what)
+        self.assertEqual(width - list_box[0] - list_box[2], t_client[2] - t_list[0] - t_list[2], f"{list_box} {what}")
+        self.assertEqual(ok_box[2:], t_ok[2:], f"{ok_box} {what}")
+        self.assertEqual(height - ok_box[1] - ok_box[3], t_client[3] - t_ok[1] - t_ok[3], f"{ok_box} {what}")
+        self.assertEqual(ok_box[1] - list_box[1] - list_box[3], t_ok[1] - t_list[1] - t_list[3], what)
+        off_centre = abs(2 * t_ok[0] + t_ok[2] - t_client[2])
+        self.assertLessEqual(abs(2 * ok_box[0] + ok_box[2] - width), off_centre + scale, f"{ok_box} {what}")
+        # The tab stop where it was.
+        row = window.row_nodes()[0]
+        rx, ry, rw, rh = (v * scale for v in window.extents(next(iter(row))))
+        start = path_start(pixels, (rx, ry, rw, rh))
+        self.assertIsNotNone(start)
+        self.assertGreaterEqual(start, tab + 2 * scale)
+        self.assertLessEqual(start, tab + 4 * scale)
+        window.close()
+
+    def test_at_the_screen_scale(self):
+        self.check_fits(1)
+
+    def test_at_twice_the_scale(self):
+        self.check_fits(2)
+
+    def test_at_twice_the_resolution(self):
+        # Xft.dpi: 192, as xrdb sets it: fonts twice as large, and with them
+        # the template, measured afresh by a process that starts after it.
+        run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER", "Xft.dpi:\t192\n"])
+        try:
+            measured = run(["/usr/bin/python3", "-c", "import sys; sys.path.insert(0, sys.argv[1]); "
+                            "import window_test; print(*window_test.base_units())",
+                            os.path.dirname(os.path.abspath(__file__))]).stdout.split()
+            base = tuple(int(v) for v in measured[-2:])
+            self.assertGreater(base[1], base_units()[1], "Xft.dpi made no larger font")
+            self.check_fits(1, "dpi-192", base)
+        finally:
+            run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"])
+
+    def test_inside_the_work_area_that_panels_leave(self):
+        # A window that says it takes all but 480 pixels of the screen's
+        # height, a quarter of that at the top and the rest at the bottom,
+        # as panels do (a window manager gives no edge more than half the
+        # screen): the work area's middle isn't the screen's.
+        screen = run(["xdpyinfo"]).stdout.split("dimensions:")[1].split()[0]
+        screen_width, screen_height = (int(v) for v in screen.split("x"))
+        top = (screen_height - 480) // 4
+        bottom = screen_height - 480 - top
+        panel = subprocess.Popen(["xmessage", "-geometry", "200x30+0+0", "panel"], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            ids = wait_for(lambda: xdotool("search", "--onlyvisible", "--class", "xmessage").split())
+            self.assertTrue(ids, "no panel window")
+            run(["xprop", "-id", ids[0], "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
+                 f"0,0,{top},{bottom},0,0,0,0,0,{screen_width - 1},0,{screen_width - 1}"])
+            self.assertTrue(wait_for(lambda: work_area() == (0, top, screen_width, 480)), work_area())
+            self.check_fits(1, "panels")
+        finally:
+            panel.kill()
+            panel.wait()
+
+
+class RightToLeft(Desktop):
+    def test_a_right_to_left_locale_lays_the_window_out_as_any_other(self):
+        locales = make_locale(os.path.join(self.scratch, "locales"), "he_IL")
+        if locales is None:
+            self.skipTest("localedef can't make he_IL.UTF-8 here (Debian's locales package has its sources)")
+        hebrew = {"LOCPATH": locales, "LANG": "he_IL.UTF-8", "LC_ALL": "he_IL.UTF-8"}
+        # GTK itself goes right to left in that locale.
+        direction = run(["/usr/bin/python3", "-c", "import gi; gi.require_version('Gtk', '4.0'); "
+                         "from gi.repository import Gtk; print(Gtk.Widget.get_default_direction())"],
+                        env=dict(os.environ, **hebrew)).stdout
+        self.assertIn("RTL", direction, "GTK doesn't lay out right to left in he_IL.UTF-8 here")
+        ini = b"[Quillane]\n" + b"".join(b"Line%d=40\n" % i for i in range(60))
+        shots = {}
+        for name, env in {"C.UTF-8": {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}, "he_IL.UTF-8": hebrew}.items():
+            window = self.start(ini, env=env)
+            window.wait_for_rows()
+            xdotool("mousemove", "0", "0")
+            bar = next(n for n in __import__("desktop_session").walk(window.find("scroll pane"))
+                       if n.getRoleName() == "scroll bar"
+                       and __import__("pyatspi").STATE_VERTICAL in set(n.getState().getStates()))
+            pane = window.extents(window.find("scroll pane"))
+            bar_box = window.extents(bar)
+            self.assertGreater(bar_box[0], pane[0] + pane[2] // 2, f"the scroll bar is at the list's left in {name}")
+            shots[name] = window.settled_screenshot()
+            window.save_screenshot(f"locale-{name}")
+            window.close()
+        self.assertEqual(shots["he_IL.UTF-8"][:2], shots["C.UTF-8"][:2])
+        self.assertTrue(shots["he_IL.UTF-8"][2] == shots["C.UTF-8"][2], "the window differs in he_IL.UTF-8")
+
+
+class Readers(Desktop):
+    def test_the_list_is_named_by_the_caption_and_every_row_is_selectable(self):
+        import pyatspi
+        window = self.start()
+        rows = window.wait_for_rows()
+        self.assertEqual(window.find("list").name, "Quillane Viewer")
+
+        def row_states():
+            return [(pyatspi.STATE_SELECTABLE in states(n), pyatspi.STATE_SELECTED in states(n))
+                    for n in window.row_nodes()]
+
+        self.assertEqual(row_states(), [(True, False)] * len(rows), "before any selection")
+        window.keys("Tab")
+        for down in range(1, len(rows) + 1):
+            window.keys("Down")
+            chosen = [False] * len(rows)
+            chosen[min(down, len(rows)) - 1] = True
+            expected = [(True, c) for c in chosen]
+            self.assertEqual(wait_for(lambda: row_states() == expected and expected) or row_states(), expected,
+                             f"after Tab and {down} Down")
+
+
+def states(node):
+    return set(node.getState().getStates())
+
+
+class ScreenReader(Desktop):
+    def test_orca_speaks_the_lists_name_and_each_row_the_selection_reaches(self):
+        if shutil.which("orca") is None:
+            self.skipTest("orca is not installed")
+        window = self.start()
+        rows = window.wait_for_rows()
+        window.activate()
+        log, prefs = os.path.join(self.scratch, "orca.log"), os.path.join(self.scratch, "orca-prefs")
+        os.mkdir(prefs)
+        # No speech or braille device: what it would say goes to the log.
+        orca = subprocess.Popen(["orca", "-d", "speech", "-d", "braille", "--debug-file", log, "-u", prefs],
+                                env=dict(os.environ, HOME=self.home), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+        def logged():
+            try:
+                with open(log, encoding="utf-8", errors="replace") as text:
+                    return text.read().splitlines()
+            except FileNotFoundError:
+                return []
+
+        def spoken():
+            # SPEECH OUTPUT: 'OK push button.'{'established': False}
+            return [m.group(1) for m in (re.search(r"SPEECH OUTPUT: '(.*)' ?\{", line) for line in logged()) if m]
+        try:
+            # Orca writes its log in blocks: once it has begun to say what
+            # has the focus, it is running.
+            if not wait_for(lambda: any("SPEECH GENERATOR" in line for line in logged()), timeout=30):
+                self.skipTest("orca didn't start here")
+            time.sleep(2)
+            window.keys("Tab")
+            for _ in rows[:3]:
+                time.sleep(0.5)
+                window.keys("Down")
+            time.sleep(1)
+        finally:
+            # It writes the rest as it ends.
+            orca.terminate()
+            try:
+                orca.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                orca.kill()
+                orca.wait()
+        said = spoken()
+        print(f"\norca said: {said}", file=sys.stderr)
+        self.assertIn("tab ", said)
+        after_tab = said[said.index("tab "):]
+        self.assertIn("Quillane Viewer.", after_tab)
+        at = after_tab.index("Quillane Viewer.")
+        for row in rows[:3]:
+            self.assertIn(row + ".", after_tab[at:], f"{row!r} as the selection reached it")
+            at = after_tab.index(row + ".", at)
+        self.assertNotIn("GtkListView.", said)
+
+
+class Copying(Desktop):
+    def clipboard(self):
+        return run(["xclip", "-o", "-selection", "clipboard"]).stdout
+
+    def test_ctrl_c_copies_the_selected_lines_path(self):
+        if shutil.which("xclip") is None:
+            self.skipTest("xclip is not installed")
+        window = self.start()
+        rows = window.wait_for_rows()
+        # Something else on the clipboard first; with no line selected,
+        # Ctrl+C leaves it there.
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input="before", text=True, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window.keys("ctrl+c")
+        time.sleep(0.3)
+        self.assertEqual(self.clipboard(), "before", "Ctrl+C on OK with no line selected")
+        window.keys("Tab", "ctrl+c")
+        time.sleep(0.3)
+        self.assertEqual(self.clipboard(), "before", "Ctrl+C in the list with no line selected")
+        for down, row in enumerate(rows, 1):
+            with self.subTest(row):
+                window.keys("Down", "ctrl+c")
+                expected = row.rsplit("\t", 1)[1]
+                self.assertEqual(wait_for(lambda: self.clipboard() == expected and expected) or self.clipboard(),
+                                 expected)
+        # From OK too, with the line still selected; and the window stays.
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input="before", text=True, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window.keys("Tab", "ctrl+c")
+        expected = rows[-1].rsplit("\t", 1)[1]
+        self.assertEqual(wait_for(lambda: self.clipboard() == expected and expected) or self.clipboard(), expected,
+                         "Ctrl+C on OK")
+        self.assertTrue(window.is_running())
+        window.keys("Return")
+        self.assertEqual(window.wait_for_exit(), 0)
+
+
 class NoDisplay(Desktop):
     def test_without_a_display_it_writes_the_plain_lines(self):
         expected = self.plain_lines(SMALL)
@@ -371,6 +668,94 @@ class NoDisplay(Desktop):
 
 
 class Wayland(Desktop):
+    def test_under_weston_at_twice_the_scale_the_window_fits_the_output(self):
+        # A 1920 by 1200 output at scale 2: weston's headless output takes
+        # its size in GTK's pixels, 960 by 600, less than the template's
+        # window; no panel takes any of it.
+        config = os.path.join(self.scratch, "weston.ini")
+        with open(config, "w") as out:
+            out.write("[shell]\npanel-position=none\n")
+        socket = f"wayland-quillane-scale-{os.getpid()}"
+        weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0",
+                                   "--width=960", "--height=600", "--scale=2", f"--config={config}"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            runtime = os.environ.get("XDG_RUNTIME_DIR", "")
+            if not wait_for(lambda: os.path.exists(os.path.join(runtime, socket)), timeout=10):
+                self.skipTest("weston's headless backend didn't start here")
+            window = self.start(program=PROBE, env={"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": socket,
+                                                    "DISPLAY": ""})
+            window.wait_for_rows()
+            list_pane, ok = window.find("scroll pane"), window.find("push button")
+            _, _, width, height = window.extents(window.frame)
+            _, _, pane_width, pane_height = window.extents(list_pane)
+            ok_x, ok_y, ok_width, ok_height = window.extents(ok)
+            what = f"window {width}x{height}, list {window.extents(list_pane)}, OK {window.extents(ok)}"
+            print(f"\n{what}", file=sys.stderr)
+            self.assertLessEqual(width, 960, what)
+            self.assertLessEqual(height, 600, what)
+            # The largest that fits: all the height, OK whole at the bottom.
+            self.assertGreaterEqual(height, 600 - 2, what)
+            self.assertLessEqual(ok_y + ok_height, height, what)
+            # OK below the list, in the middle (GTK's fonts under Wayland
+            # aren't those of this X display: the sizes are the window's own).
+            list_x, list_y, _, _ = window.extents(list_pane)
+            self.assertLess(list_y + pane_height, ok_y, what)
+            self.assertLessEqual(abs(2 * ok_x + ok_width - (2 * list_x + pane_width)), 4, what)
+            window.find("push button").queryAction().doAction(0)
+            self.assertEqual(window.wait_for_exit(), 0)
+        finally:
+            weston.terminate()
+            weston.wait()
+
+    def test_under_weston_ctrl_c_puts_the_selected_path_on_the_clipboard(self):
+        # Weston in a window of this X display (its X11 backend) passes the
+        # keys typed into that window to the focused client; the clipboard
+        # is read by a Wayland client of the test's own.
+        config = os.path.join(self.scratch, "weston.ini")
+        with open(config, "w") as out:
+            out.write("[shell]\npanel-position=none\n")
+        socket = f"wayland-quillane-keys-{os.getpid()}"
+        weston = subprocess.Popen(["weston", "--backend=x11-backend.so", f"--socket={socket}", "--idle-time=0",
+                                   "--width=1100", "--height=800", f"--config={config}"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wayland = {"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": socket, "DISPLAY": ""}
+        reader = os.path.join(os.path.dirname(os.path.abspath(__file__)), "read_clipboard.py")
+
+        def clipboard():
+            done = subprocess.run(["/usr/bin/python3", reader], env=dict(os.environ, **wayland),
+                                  capture_output=True, text=True, timeout=30)
+            return done.stdout if done.returncode == 0 else None
+
+        try:
+            runtime = os.environ.get("XDG_RUNTIME_DIR", "")
+            if not wait_for(lambda: os.path.exists(os.path.join(runtime, socket)), timeout=10):
+                self.skipTest("weston's X11 backend didn't start here")
+            output = wait_for(lambda: xdotool("search", "--class", "weston").split())
+            self.assertTrue(output, "no window of weston's on the X display")
+            window = self.start(env=wayland)
+            rows = window.wait_for_rows()
+
+            def keys(*names):
+                # The reader took the focus: weston's window switcher gives
+                # it back to the one window left.
+                xdotool("windowactivate", "--sync", output[0])
+                xdotool("key", "--clearmodifiers", "super+Tab")
+                time.sleep(0.3)
+                xdotool("key", "--clearmodifiers", "--delay", "60", *names)
+                time.sleep(0.3)
+
+            keys("ctrl+c")
+            self.assertIsNone(clipboard(), "Ctrl+C with no line selected")
+            keys("Tab", "Down", "ctrl+c")
+            self.assertEqual(clipboard(), rows[0].rsplit("\t", 1)[1])
+            keys("Down", "ctrl+c")
+            self.assertEqual(clipboard(), rows[1].rsplit("\t", 1)[1])
+            self.assertTrue(window.is_running())
+        finally:
+            weston.terminate()
+            weston.wait()
+
     def test_under_weston_the_rows_read_and_ok_presses(self):
         socket = f"wayland-quillane-{os.getpid()}"
         weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}",

@@ -47,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(Lines, TerminalTextShown,
         ShowCase{"Windows1252Byte", "K\xE4se", "K" + kPlaceholder + "se", 4},
         ShowCase{"OverlongSlash", "\xC0\xAF", kPlaceholder + kPlaceholder, 2},
         ShowCase{"Surrogate", "\xED\xA0\x80", kPlaceholder + kPlaceholder + kPlaceholder, 3},
-        ShowCase{"CutAtTheEnd", "a\xE4\xB8", "a" + kPlaceholder + kPlaceholder, 3}),
+        ShowCase{"CutAtTheEnd", "a\xE4\xB8", "a" + kPlaceholder + kPlaceholder, 3},
+        // A terminal that lays text out by direction would let these move
+        // the path: a placeholder cell each, as in the window.
+        ShowCase{"HebrewKey", "\xD7\xA9\xD7\x9C\t/x", "\xD7\xA9\xD7\x9C\t/x", 4},
+        ShowCase{"RightToLeftMark", "a\xE2\x80\x8F\t/x", "a" + kPlaceholder + "\t/x", 4},
+        ShowCase{"ArabicLetterMark", "a\xD8\x9C" "b", "a" + kPlaceholder + "b", 3},
+        ShowCase{"UnclosedOverride", "\xE2\x80\xAE" "ab", kPlaceholder + "ab", 3},
+        ShowCase{"Isolates", "\xE2\x81\xA6" "a\xE2\x81\xA9", kPlaceholder + "a" + kPlaceholder, 3}),
     [](const testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.Name); });
 
 struct TabCase {
