@@ -129,12 +129,10 @@ echo "== Linux on Debian 13, built and tested in a Debian 13 root (scripts/debia
 # Desktop.Geometry is left out there: GTK 4.18's AT-SPI gives a widget's
 # border box (4.8 its content box), and a row's place without the list's
 # border and the row's padding, which the test's pixel reading doesn't yet
-# allow for. So is the terminal dialog's Latin-1 system locale: in tmux 3.5
-# there the dialog shows the English text, though the same program through
-# a pipe gives the German one (SystemLanguage passes); not yet understood.
+# allow for.
 if [ "$(id -u)" -eq 0 ]; then
     check "the Linux tests in a Debian 13 root" scripts/debian-root.sh trixie native sh -c \
-        'cmake --preset linux && cmake --build --preset linux && ctest --preset linux -E "^(Desktop[.]Geometry|Quillane[.]TheDialogShowsALatin1SystemsErrorTextInTheUsersCharacterSet)$"'
+        'cmake --preset linux && cmake --build --preset linux && ctest --preset linux -E "^Desktop[.]Geometry$"'
 else
     echo "skipped: making a Debian 13 root needs root"
 fi

@@ -775,7 +775,10 @@ TEST_F(Quillane, TheDialogShowsALatin1SystemsErrorTextInTheUsersCharacterSet)
     if (!MakeLocale(locales, "de_DE", "ISO-8859-1"))
         GTEST_SKIP() << "localedef can't make de_DE.ISO-8859-1 here (Debian's locales package has its sources)";
     const std::string program = Install("[Quillane]\nNothing=999\n");
-    const std::string inside = "(printf 'LANG=de_DE.ISO-8859-1\\n' > /etc/default/locale && rm -f /etc/locale.conf) "
+    // Debian 13's /etc/default/locale is a link to ../locale.conf: both go
+    // before the one is written.
+    const std::string inside = "(rm -f /etc/locale.conf /etc/default/locale && printf 'LANG=de_DE.ISO-8859-1\\n' > "
+                               "/etc/default/locale) "
                                "2>/dev/null || exit 77; LOCPATH=" + ShellQuoted(locales) + " LANG=C.UTF-8 "
                                + ShellQuoted(program);
     Tmux tmux(100, 30, "cd " + ShellQuoted(Folder.GetPath()) + " && "
