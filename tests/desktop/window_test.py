@@ -600,14 +600,20 @@ class ScreenReader(Desktop):
                 orca.wait()
         said = spoken()
         print(f"\norca said: {said}", file=sys.stderr)
-        self.assertIn("tab ", said)
-        after_tab = said[said.index("tab "):]
-        self.assertIn("Quillane Viewer.", after_tab)
-        at = after_tab.index("Quillane Viewer.")
+        # Orca 43 says "tab ", "Quillane Viewer." and "List with 4 items."
+        # apart; Orca 48 says "tab" and "Quillane Viewer List with 4 items"
+        # as one: each utterance is compared without its blanks and its
+        # closing full stop.
+        plain = [text.strip().rstrip(".").strip() for text in said]
+        self.assertIn("tab", plain)
+        after_tab = plain[plain.index("tab"):]
+        named = [i for i, text in enumerate(after_tab) if text.startswith("Quillane Viewer")]
+        self.assertTrue(named, f"the list's name after Tab: {after_tab}")
+        at = named[0]
         for row in rows[:3]:
-            self.assertIn(row + ".", after_tab[at:], f"{row!r} as the selection reached it")
-            at = after_tab.index(row + ".", at)
-        self.assertNotIn("GtkListView.", said)
+            self.assertIn(row, after_tab[at:], f"{row!r} as the selection reached it")
+            at = after_tab.index(row, at)
+        self.assertFalse(any("GtkListView" in text for text in said), said)
 
 
 class Copying(Desktop):

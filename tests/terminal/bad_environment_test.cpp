@@ -180,7 +180,10 @@ TEST_P(SystemLanguage, GivesTheErrorTextsInTheSystemsLanguage)
         setUp += " && printf '%s\\n' " + ShellQuoted(GetParam().LocaleConf) + " > /etc/locale.conf";
     if (GetParam().DefaultLocale != nullptr)
         setUp += " && printf '%s\\n' " + ShellQuoted(GetParam().DefaultLocale) + " > /etc/default/locale";
-    const std::string environment = "env LOCPATH=" + ShellQuoted(locales) + " LANG=" + GetParam().UserLang
+    // The user's locale is LANG alone here, whatever the caller's LC_* say
+    // (dh_auto_test sets LC_ALL).
+    const std::string environment = "env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LOCPATH=" + ShellQuoted(locales)
+                                    + " LANG=" + GetParam().UserLang
                                     + " HOME=" + ShellQuoted(Folder.GetPath()) + " ";
     const std::string command = "(" + setUp + ") 2>/dev/null || exit 77; " + environment
                                 + ShellQuoted(Folder.PathOf("quillane")) + " && " + environment

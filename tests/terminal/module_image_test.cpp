@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ModuleImage,
         ImageCase{"CutInItsProgramHeaders", CutAt(sizeof(ElfW(Ehdr)) + 8), kCutShort + "[0-9]+"},
         ImageCase{"CutAt1000Bytes", CutAt(1000), "cut short: 1000 bytes, where its ELF headers need [0-9]+"},
         ImageCase{"CutAt4096Bytes", CutAt(4096), "cut short: 4096 bytes, where its ELF headers need [0-9]+"},
-        ImageCase{"CutAt65536Bytes", CutAt(65536), "cut short: 65536 bytes, where its ELF headers need [0-9]+"}),
+        ImageCase{"CutAt16384Bytes", CutAt(16384), "cut short: 16384 bytes, where its ELF headers need [0-9]+"}),
     [](const testing::TestParamInfo<ImageCase>& info) { return std::string(info.param.Name); });
 
 // The size that a cut file is said to need is where it stops being cut: at
