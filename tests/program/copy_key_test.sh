@@ -9,6 +9,7 @@ exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8
 . "$here/../../scripts/wine-env.sh"
+. "$here/wine_desktop.sh"
 
 folder=$(mktemp -d)
 pid="" holder=""
@@ -26,16 +27,7 @@ holder=$!
 
 wine "$folder/Quillane.exe" &
 pid=$!
-desktop=""
-for _ in $(seq 100); do
-    desktop=$(xdotool search --name "Wine desktop" 2>/dev/null | head -n 1 || true)
-    [ -n "$desktop" ] && break
-    sleep 0.1
-done
-if [ -z "$desktop" ]; then
-    echo "no Wine desktop window appeared"
-    exit 1
-fi
+desktop=$(wine_desktop)
 
 # Until the dialog is up keys may be lost, so they are typed again after
 # each second without the path. A try that finds the focus on the list, after

@@ -9,6 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Window names are UTF-8; in the C locale xdotool reads none of them.
 export LC_ALL=C.UTF-8
 . "$here/../../scripts/wine-env.sh"
+. "$here/wine_desktop.sh"
 
 folder=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
@@ -18,17 +19,7 @@ cp "$ini" "$folder/Quillane.ini"
 wine "$folder/Quillane.exe" &
 pid=$!
 
-desktop=""
-for _ in $(seq 100); do
-    desktop=$(xdotool search --name "Wine desktop" 2>/dev/null | head -n 1 || true)
-    [ -n "$desktop" ] && break
-    sleep 0.1
-done
-if [ -z "$desktop" ]; then
-    echo "no Wine desktop window appeared; the X server holds:"
-    xwininfo -root -tree | head -n 20
-    exit 1
-fi
+desktop=$(wine_desktop)
 
 # The key goes to the X window under the pointer, and from there to the
 # dialog. Until the dialog is up a key may be lost, so it is typed again
