@@ -674,17 +674,22 @@ class NoDisplay(Desktop):
 
 
 class Wayland(Desktop):
+    def start_weston(self, name, *options):
+        """Weston with no panel on a socket of the test's own: the process and the socket's name."""
+        config = os.path.join(self.scratch, "weston.ini")
+        with open(config, "w") as out:
+            out.write("[shell]\npanel-position=none\n")
+        socket = f"wayland-quillane-{name}-{os.getpid()}"
+        weston = subprocess.Popen(["weston", f"--socket={socket}", "--idle-time=0", *options, f"--config={config}"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return weston, socket
+
     def test_under_weston_at_twice_the_scale_the_window_fits_the_output(self):
         # A 1920 by 1200 output at scale 2: weston's headless output takes
         # its size in GTK's pixels, 960 by 600, less than the template's
         # window; no panel takes any of it.
-        config = os.path.join(self.scratch, "weston.ini")
-        with open(config, "w") as out:
-            out.write("[shell]\npanel-position=none\n")
-        socket = f"wayland-quillane-scale-{os.getpid()}"
-        weston = subprocess.Popen(["weston", "--backend=headless-backend.so", f"--socket={socket}", "--idle-time=0",
-                                   "--width=960", "--height=600", "--scale=2", f"--config={config}"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        weston, socket = self.start_weston("scale", "--backend=headless-backend.so", "--width=960", "--height=600",
+                                           "--scale=2")
         try:
             runtime = os.environ.get("XDG_RUNTIME_DIR", "")
             if not wait_for(lambda: os.path.exists(os.path.join(runtime, socket)), timeout=10):
@@ -718,13 +723,7 @@ class Wayland(Desktop):
         # Weston in a window of this X display (its X11 backend) passes the
         # keys typed into that window to the focused client; the clipboard
         # is read by a Wayland client of the test's own.
-        config = os.path.join(self.scratch, "weston.ini")
-        with open(config, "w") as out:
-            out.write("[shell]\npanel-position=none\n")
-        socket = f"wayland-quillane-keys-{os.getpid()}"
-        weston = subprocess.Popen(["weston", "--backend=x11-backend.so", f"--socket={socket}", "--idle-time=0",
-                                   "--width=1100", "--height=800", f"--config={config}"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        weston, socket = self.start_weston("keys", "--backend=x11-backend.so", "--width=1100", "--height=800")
         wayland = {"GDK_BACKEND": "wayland", "WAYLAND_DISPLAY": socket, "DISPLAY": ""}
         reader = os.path.join(os.path.dirname(os.path.abspath(__file__)), "read_clipboard.py")
 
