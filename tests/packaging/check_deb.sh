@@ -189,8 +189,11 @@ for pair in "quillane:usr/lib/quillane/quillane" "quillane:usr/lib/quillane/modu
     debug=$work/debug/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
     echo "${pair#*:}: build id $id"
     [ -n "$id" ] || fail "${pair#*:} has no build id"
-    ! readelf -S "$file" 2>/dev/null | grep -q ' \.symtab ' || fail "${pair#*:} isn't stripped"
-    readelf -S "$file" 2>/dev/null | grep -q ' \.gnu_debuglink ' || fail "${pair#*:} has no .gnu_debuglink"
+    # Read whole first: under pipefail, grep -q ending at its first match
+    # would make readelf's SIGPIPE the pipeline's status.
+    sections=$(readelf -S "$file" 2>/dev/null || true)
+    ! grep -q ' \.symtab ' <<<"$sections" || fail "${pair#*:} isn't stripped"
+    grep -q ' \.gnu_debuglink ' <<<"$sections" || fail "${pair#*:} has no .gnu_debuglink"
     [ -f "$debug" ] || fail "${package}-dbgsym has no symbols for ${pair#*:}"
     [ ! -f "$debug" ] || readelf -S "$debug" 2>/dev/null | grep -q ' \.debug_info ' || fail "${debug##*/} has no .debug_info"
 done
