@@ -111,9 +111,13 @@ private:
     // letters that stand for them ("lqqk").
     // The socket is named from inside its folder: a socket's path has room
     // for 107 bytes only, less than a long TMPDIR takes.
+    // The window's command runs under /bin/sh: without SHELL, tmux takes the
+    // login shell from the password database, and a system user's
+    // (nobody's) is nologin, which runs nothing.
     std::string Base() const
     {
-        return "cd " + ShellQuoted(SocketFolder.GetPath()) + " && LC_ALL=C.UTF-8 tmux -u -f /dev/null -S ./tmux-socket";
+        return "cd " + ShellQuoted(SocketFolder.GetPath())
+               + " && SHELL=/bin/sh LC_ALL=C.UTF-8 tmux -u -f /dev/null -S ./tmux-socket";
     }
     // Sends SIGKILL to every process of one of `sessions` that this test
     // started, and waits for those that are its children. A process is the
