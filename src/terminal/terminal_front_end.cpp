@@ -4,10 +4,12 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -65,9 +67,46 @@ void ShowDialog()
 // locale names no set beyond ASCII: there the text stays UTF-8. The locale
 // is taken at the first error text, not on every run; nothing else of the
 // plain lines depends on it.
+//
+// Most users' locale names say UTF-8 (en_US.UTF-8, C.utf8), and then the
+// text stays as it is whether or not that locale is installed (where it
+// isn't, the C library falls back on C): the name alone tells, and the
+// locale isn't loaded for it, which would cost more than the rest of the
+// listing.
+bool NameKeepsUtf8(const char* name)
+{
+    if (name == nullptr || *name == '\0' || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0)
+        return true;
+    const char* codeset = std::strchr(name, '.');
+    if (codeset == nullptr)
+        return false;
+    // The C library's own normalisation of a codeset: letters and digits
+    // alone, lower case ("UTF-8", "utf8", "Utf_8").
+    std::string normal;
+    for (const char* c = codeset + 1; *c != '\0' && *c != '@'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            normal += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    return normal == "utf8";
+}
+
+// The locale's name for LC_CTYPE as the C library takes it from the
+// environment: LC_ALL, else LC_CTYPE, else LANG, the first set and not empty.
+const char* CharacterSetLocaleName()
+{
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return nullptr;
+}
+
 std::string ErrorTextForReader(const std::string& text)
 {
     static const std::string charset = [] {
+        if (NameKeepsUtf8(CharacterSetLocaleName()))
+            return "UTF-8";
         return std::setlocale(LC_CTYPE, "") != nullptr ? nl_langinfo(CODESET) : "ANSI_X3.4-1968";
     }();
     return charset == "ANSI_X3.4-1968" ? text : ToCharset(text, charset.c_str());

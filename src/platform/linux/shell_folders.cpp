@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "trusted_path.h"
 #include "win32_api.h"
@@ -65,7 +64,7 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
 
     // As on Windows, the low byte picks the folder and the high byte holds
     // flags: 999 is 0xE7 and -1 is 0xFF.
-    FolderPlace place = XdgFolderPlace(folder & 0xFF);
+    const FolderPlace& place = XdgFolderPlace(folder & 0xFF);
     if (place.Error != 0)
         return Fail(place.Error);
     if (HoldsControlCharacter(place.Path))
@@ -81,7 +80,7 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
         if (error != 0)
             return Fail(error);
     }
-    ITEMIDLIST* const list = new (std::nothrow) ITEMIDLIST{std::move(place.Path)};
+    ITEMIDLIST* const list = new (std::nothrow) ITEMIDLIST{place.Path};
     if (list == nullptr)
         return Fail(ENOMEM);
     *idList = list;

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "regular_file.h"
 #include "trusted_path.h"
@@ -110,40 +113,67 @@ void ReadVariables(const char* (&values)[kVariableCount])
         if (text[0] != 'H' && text[0] != 'X')
             continue;
         for (std::size_t i = 0; i < kVariableCount; ++i)
-            if (values[i] == nullptr && std::strncmp(text, kVariableNames[i], kLengths[i]) == 0
+            if (values[i] == nullptr && text[0] == kVariableNames[i][0]
+                && std::strncmp(text, kVariableNames[i], kLengths[i]) == 0
                 && text[kLengths[i]] == '=')
                 values[i] = text + kLengths[i] + 1;
     }
 }
 
-const BaseDirectories& CurrentBaseDirectories()
+// What the variables were when the places below were worked out, and the
+// places themselves: a list asks for the same few numbers many times over,
+// and each answer holds until the variables change (the password database
+// and user-dirs.dirs stay as they are within a run).
+struct Snapshot {
+    bool Taken = false;
+    bool Set[kVariableCount] = {};
+    std::string Values[kVariableCount];
+    bool DirectoriesKnown = false;
+    BaseDirectories Directories;
+    std::int16_t Known[256]; // where in Places a number's answer is, or -1
+    std::vector<FolderPlace> Places;
+};
+
+// The snapshot, taken afresh where a variable changed since the last call,
+// with nothing worked out yet.
+Snapshot& CurrentSnapshot()
 {
-    struct Snapshot {
-        bool Taken = false;
-        bool Set[kVariableCount] = {};
-        std::string Values[kVariableCount];
-        BaseDirectories Directories;
-    };
     thread_local Snapshot last;
     const char* values[kVariableCount];
     ReadVariables(values);
     bool same = last.Taken;
-    for (std::size_t i = 0; i < kVariableCount; ++i) {
-        same = same && (values[i] != nullptr) == last.Set[i] && (values[i] == nullptr || last.Values[i] == values[i]);
-    }
+    for (std::size_t i = 0; i < kVariableCount && same; ++i)
+        same = (values[i] != nullptr) == last.Set[i] && (values[i] == nullptr || last.Values[i] == values[i]);
     if (same)
-        return last.Directories;
+        return last;
     for (std::size_t i = 0; i < kVariableCount; ++i) {
         last.Set[i] = values[i] != nullptr;
         last.Values[i] = last.Set[i] ? values[i] : "";
     }
-    BaseDirectories& dirs = last.Directories;
-    dirs.Home = HomeDirectory(values[kHome]);
-    dirs.Config = BaseDirectory(values[kConfigHome], dirs.Home, ".config");
-    dirs.Data = BaseDirectory(values[kDataHome], dirs.Home, ".local/share");
-    dirs.Cache = BaseDirectory(values[kCacheHome], dirs.Home, ".cache");
-    dirs.UserDirsFile = Under(dirs.Config, "user-dirs.dirs");
+    last.DirectoriesKnown = false;
+    std::fill(std::begin(last.Known), std::end(last.Known), static_cast<std::int16_t>(-1));
+    last.Places.clear();
     last.Taken = true;
+    return last;
+}
+
+// The snapshot's home and base directories, worked out at the first number
+// that hangs off the home: most numbers have no folder here, and need no
+// look at the password database.
+const BaseDirectories& DirectoriesOf(Snapshot& snapshot)
+{
+    if (snapshot.DirectoriesKnown)
+        return snapshot.Directories;
+    BaseDirectories& dirs = snapshot.Directories;
+    dirs.Home = HomeDirectory(snapshot.Set[kHome] ? snapshot.Values[kHome].c_str() : nullptr);
+    dirs.Config = BaseDirectory(snapshot.Set[kConfigHome] ? snapshot.Values[kConfigHome].c_str() : nullptr, dirs.Home,
+                                ".config");
+    dirs.Data = BaseDirectory(snapshot.Set[kDataHome] ? snapshot.Values[kDataHome].c_str() : nullptr, dirs.Home,
+                              ".local/share");
+    dirs.Cache = BaseDirectory(snapshot.Set[kCacheHome] ? snapshot.Values[kCacheHome].c_str() : nullptr, dirs.Home,
+                               ".cache");
+    dirs.UserDirsFile = Under(dirs.Config, "user-dirs.dirs");
+    snapshot.DirectoriesKnown = true;
     return dirs;
 }
 
@@ -355,16 +385,11 @@ FolderPlace MachineWideOrNoPlace(int folder)
 
 } // namespace
 
-FolderPlace XdgFolderPlace(int folder)
+namespace {
+
+FolderPlace PlaceOf(int folder, Snapshot& snapshot)
 {
-    // Most numbers have no folder here: the home is looked up only for those
-    // that hang off it.
-    const BaseDirectories* known = nullptr;
-    const auto base = [&]() -> const BaseDirectories& {
-        if (known == nullptr)
-            known = &CurrentBaseDirectories();
-        return *known;
-    };
+    const auto base = [&]() -> const BaseDirectories& { return DirectoriesOf(snapshot); };
     switch (folder) {
     case CSIDL_DESKTOP:
     case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, base(), "Desktop");
@@ -382,4 +407,17 @@ FolderPlace XdgFolderPlace(int folder)
     case CSIDL_STARTUP: return Place(Under(base().Config, "autostart"), base().Home);
     default: return MachineWideOrNoPlace(folder);
     }
+}
+
+} // namespace
+
+const FolderPlace& XdgFolderPlace(int folder)
+{
+    Snapshot& snapshot = CurrentSnapshot();
+    const int number = folder & 0xFF;
+    if (snapshot.Known[number] < 0) {
+        snapshot.Places.push_back(PlaceOf(number, snapshot));
+        snapshot.Known[number] = static_cast<std::int16_t>(snapshot.Places.size() - 1);
+    }
+    return snapshot.Places[static_cast<std::size_t>(snapshot.Known[number])];
 }

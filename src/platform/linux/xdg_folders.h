@@ -14,5 +14,6 @@ struct FolderPlace {
                       // is made only inside it, and only while it exists
 };
 
-// `folder` is the number's low byte, the flags already taken off.
-FolderPlace XdgFolderPlace(int folder);
+// `folder` is the number's low byte, the flags already taken off. The place
+// stays valid until the next call on the same thread.
+const FolderPlace& XdgFolderPlace(int folder);
