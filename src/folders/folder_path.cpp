@@ -1,7 +1,7 @@
 // A shell folder number turned into its path, or the system's error text.
 #include "folders/folder_path.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "folders/system_error.h"
 #include "win32_api.h"
@@ -29,7 +29,8 @@ std::string ResolveFolderPath(int folderNumber, bool* isErrorText)
 
     std::string text;
     if (converted) {
-        text.assign(path, std::find(path, path + MAX_PATH, '\0'));
+        const void* const end = std::memchr(path, '\0', MAX_PATH);
+        text.assign(path, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - path) : MAX_PATH);
     } else {
         text = LastErrorMessage();
     }

@@ -10,8 +10,10 @@
 #include "win32_api.h"
 #include "xdg_folders.h"
 
+// The path itself, NUL-terminated: a folder's place is checked to fit
+// MAX_PATH before a list is made, and the list is one allocation.
 struct ITEMIDLIST {
-    std::string Path;
+    char Path[MAX_PATH];
 };
 
 namespace {
@@ -80,9 +82,10 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
         if (error != 0)
             return Fail(error);
     }
-    ITEMIDLIST* const list = new (std::nothrow) ITEMIDLIST{place.Path};
+    ITEMIDLIST* const list = new (std::nothrow) ITEMIDLIST;
     if (list == nullptr)
         return Fail(ENOMEM);
+    std::memcpy(list->Path, place.Path.c_str(), place.Path.size() + 1);
     *idList = list;
     return S_OK;
 }
@@ -95,11 +98,7 @@ BOOL SHGetPathFromIDListA(LPCITEMIDLIST idList, LPSTR path)
     // As on Windows, a missing list fails and leaves the last error alone.
     if (idList == nullptr)
         return FALSE;
-    if (idList->Path.size() >= MAX_PATH) {
-        SetLastError(ENAMETOOLONG);
-        return FALSE;
-    }
-    std::memcpy(path, idList->Path.c_str(), idList->Path.size() + 1);
+    std::memcpy(path, idList->Path, std::strlen(idList->Path) + 1);
     return TRUE;
 }
 

@@ -143,7 +143,8 @@ Snapshot& CurrentSnapshot()
     ReadVariables(values);
     bool same = last.Taken;
     for (std::size_t i = 0; i < kVariableCount && same; ++i)
-        same = (values[i] != nullptr) == last.Set[i] && (values[i] == nullptr || last.Values[i] == values[i]);
+        same = (values[i] != nullptr) == last.Set[i]
+               && (values[i] == nullptr || std::strcmp(last.Values[i].c_str(), values[i]) == 0);
     if (same)
         return last;
     for (std::size_t i = 0; i < kVariableCount; ++i) {
