@@ -9,7 +9,11 @@ import subprocess
 import tempfile
 import time
 
+import gi
 import pyatspi
+
+gi.require_version("Gtk", "4.0")
+from gi.repository import Gtk  # noqa: E402
 
 TIMEOUT = 20.0
 
@@ -197,9 +201,34 @@ class Window:
         xdotool("click", "--repeat", str(repeat), "--delay", "80", "1")
 
     def extents(self, node):
-        """A node's place in the window: GTK gives window coordinates."""
+        """A node's place in the window as AT-SPI gives it, in GTK's pixels:
+        the content box on GTK 4.8, the border box on GTK 4.18, where a
+        node's place leaves out its ancestors' borders and padding (see
+        text_box). The window's own controls, in a fixed layout with none,
+        are in their place either way."""
         box = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
         return box.x, box.y, box.width, box.height
+
+    def text_box(self, row):
+        """A list row's text in the window (its line widget, which fills the
+        row's padding): x, y, width and height in GTK's pixels.
+
+        GTK 4.8's AT-SPI gives the line's own box in its place. GTK 4.18's
+        (GtkAccessible's bounds, which came in 4.10) gives each node's
+        border box at the place it has in its parent's content box, added
+        to the parent's border box: the list is placed on the pane's frame, and the
+        line on the row's padding. Both are put back: the frame is as thick
+        as the room the pane leaves above the list (the scroll bar takes
+        room at the list's right), the row's padding the room the row
+        leaves around its line."""
+        line = self.extents(next(iter(row)))
+        if (Gtk.get_major_version(), Gtk.get_minor_version()) < (4, 10):
+            return line
+        list_node = row.parent
+        pane, listed, row_box = (self.extents(n) for n in (list_node.parent, list_node, row))
+        frame = (pane[3] - listed[3]) // 2
+        padding_x, padding_y = (row_box[2] - line[2]) // 2, (row_box[3] - line[3]) // 2
+        return line[0] + frame + padding_x, line[1] + frame + padding_y, line[2], line[3]
 
     def screenshot(self, window=None):
         """The window's pixels (or another X window's, "root" the screen's):
@@ -239,9 +268,10 @@ class Window:
 
     def drawn_box(self, node, pixels, scale=1):
         """The box a widget draws, found in the screenshot: its frame is the
-        first dark line outside its AT-SPI extents (GTK gives the content
-        box, in its own pixels: `scale` screen pixels each), along the
-        middle row and column."""
+        first dark line met going out from the edges of its AT-SPI extents
+        (in GTK's pixels, `scale` screen pixels each), along the middle row
+        and column. GTK 4.8 gives the content box, inside the frame; GTK
+        4.18 the border box, whose own outermost pixels are the frame."""
         x, y, w, h = (v * scale for v in self.extents(node))
         background = pixels[1][1]
 
@@ -249,7 +279,7 @@ class Window:
             return max(abs(a - b) for a, b in zip(pixels[py][px], background)) > 25
 
         def outwards(start, step, at):
-            for distance in range(1, 40 * scale):
+            for distance in range(0, 40 * scale):
                 if border(*at(start + step * distance)):
                     # A line of GTK's is `scale` pixels thick: its outer edge.
                     edge = start + step * distance

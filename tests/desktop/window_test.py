@@ -263,8 +263,7 @@ class Geometry(Desktop):
         tab = mul_div(150, base[0], 4)
         starts, paths = [], []
         for node in window.row_nodes():
-            label = next(iter(node))
-            x, y, w, h = window.extents(label)
+            x, y, w, h = window.text_box(node)
             # The first column of ink right of the key's, the key being
             # narrower than the stop.
             start = path_start(pixels, (x, y, w, h))
@@ -449,7 +448,7 @@ class Screens(Desktop):
         self.assertLessEqual(abs(2 * ok_box[0] + ok_box[2] - width), off_centre + scale, f"{ok_box} {what}")
         # The tab stop where it was.
         row = window.row_nodes()[0]
-        rx, ry, rw, rh = (v * scale for v in window.extents(next(iter(row))))
+        rx, ry, rw, rh = (v * scale for v in window.text_box(row))
         start = path_start(pixels, (rx, ry, rw, rh))
         self.assertIsNotNone(start)
         self.assertGreaterEqual(start, tab + 2 * scale)
