@@ -126,13 +126,9 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 echo "== Linux on Debian 13, built and tested in a Debian 13 root (scripts/debian-root.sh)"
-# Desktop.Geometry and Desktop.Screens.* are left out there: GTK 4.18's AT-SPI gives a widget's
-# border box (4.8 its content box), and a row's place without the list's
-# border and the row's padding, which the test's pixel reading doesn't yet
-# allow for.
 if [ "$(id -u)" -eq 0 ]; then
     check "the Linux tests in a Debian 13 root" scripts/debian-root.sh trixie native sh -c \
-        'cmake --preset linux && cmake --build --preset linux && ctest --preset linux -E "^Desktop[.](Geometry|Screens[.].*)$"'
+        'cmake --preset linux && cmake --build --preset linux && ctest --preset linux'
 else
     echo "skipped: making a Debian 13 root needs root"
 fi
