@@ -7,6 +7,7 @@ struct _QuillaneListLine {
     GtkWidget parent_instance;
     PangoTabArray* tabs;
     PangoLayout* layout; // made again when the text or the font changes
+    guint contextSerial; // the widget's Pango context when it was made
     char* text;
 };
 
@@ -45,6 +46,7 @@ PangoLayout* Layout(QuillaneListLine* line)
         pango_layout_set_text(line->layout, Isolated(line->text != nullptr ? line->text : "").c_str(), -1);
         pango_layout_set_tabs(line->layout, line->tabs);
         pango_layout_set_single_paragraph_mode(line->layout, TRUE);
+        line->contextSerial = pango_context_get_serial(pango_layout_get_context(line->layout));
     }
     return line->layout;
 }
@@ -84,10 +86,18 @@ void Snapshot(GtkWidget* widget, GtkSnapshot* snapshot)
     gtk_snapshot_pop(snapshot);
 }
 
+// A change of style that changes the font (the widget's Pango context)
+// lays the text out anew. Any other keeps the layout: every row is styled
+// once after it was first measured, and would otherwise be shaped twice
+// before the window's first frame.
 void CssChanged(GtkWidget* widget, GtkCssStyleChange* change)
 {
     GTK_WIDGET_CLASS(quillane_list_line_parent_class)->css_changed(widget, change);
-    Forget(QUILLANE_LIST_LINE(widget));
+    QuillaneListLine* const line = QUILLANE_LIST_LINE(widget);
+    if (line->layout == nullptr
+        || pango_context_get_serial(pango_layout_get_context(line->layout)) == line->contextSerial)
+        return;
+    Forget(line);
     gtk_widget_queue_resize(widget);
 }
 
