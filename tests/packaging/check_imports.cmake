@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Holds EXE's import table to EXPECTED, a "DLL function" line per import:
+# Holds EXE's import table to EXPECTED, one or more files (a list) of a
+# "DLL function" line per import:
 # only DLLs that every Windows has, and of them only what the program calls.
 # A runtime DLL (libstdc++-6.dll, libgcc_s) would keep it from starting on a
 # user's machine; a function Windows XP lacks (GetTickCount64, from
@@ -32,8 +33,13 @@ foreach(line IN LISTS lines)
     endif()
 endforeach()
 list(SORT imports)
-file(STRINGS ${EXPECTED} expected REGEX "^[A-Z]")
+set(expected)
+foreach(file IN LISTS EXPECTED)
+    file(STRINGS ${file} lines REGEX "^[A-Z]")
+    list(APPEND expected ${lines})
+endforeach()
 list(SORT expected)
+list(JOIN EXPECTED " and " EXPECTED)
 if(NOT imports)
     message(FATAL_ERROR "no imports found in ${EXE}")
 endif()
