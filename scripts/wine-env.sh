@@ -11,10 +11,26 @@ mkdir -p "$QUILLANE_WINE_ROOT/wine-home-$QUILLANE_WINE_ARCH" "$QUILLANE_WINE_ROO
 export WINEPREFIX="$QUILLANE_WINE_ROOT/wineprefix-$QUILLANE_WINE_ARCH"
 export WINEARCH="$QUILLANE_WINE_ARCH"
 export HOME="$QUILLANE_WINE_ROOT/wine-home-$QUILLANE_WINE_ARCH"
-# Wine's server keeps its socket and lock under TMPDIR: in the build tree
-# too, not in the machine's /tmp.
-mkdir -p "$QUILLANE_WINE_ROOT/wine-tmp-$QUILLANE_WINE_ARCH"
-export TMPDIR="$QUILLANE_WINE_ROOT/wine-tmp-$QUILLANE_WINE_ARCH"
+# Debian's Wine keeps its server's socket and lock in /run/user/UID/wine
+# where that folder exists, else in a folder wine-XXXXXX under TMPDIR (/tmp
+# when unset) that the prefix's file "wineserver" names: TMPDIR puts it in
+# the build tree too, not in the machine's /tmp.
+# Not with Debian 13's Wine (10.0~repack-6): its version of that change
+# frees the very string that secure_getenv("TMPDIR") returned, so with
+# TMPDIR set, whatever it names, every Wine program dies as it starts (of
+# SIGSEGV in a new prefix, of "free(): invalid pointer" once the prefix
+# names its folder), and with it unset runs. With that Wine TMPDIR is left
+# unset and the folder goes in /tmp: it runs here only in a Debian 13 root
+# (scripts/debian-root.sh), whose /tmp is the run's own.
+case $(wine --version 2>/dev/null) in
+*"(Debian 10."*)
+    unset TMPDIR
+    ;;
+*)
+    mkdir -p "$QUILLANE_WINE_ROOT/wine-tmp-$QUILLANE_WINE_ARCH"
+    export TMPDIR="$QUILLANE_WINE_ROOT/wine-tmp-$QUILLANE_WINE_ARCH"
+    ;;
+esac
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="
