@@ -11,7 +11,9 @@
 # for the Debian packages, debhelper to build them and Debian's QA tools
 # that test them (piuparts, autopkgtest, reprotest with faketime,
 # disorderfs and sudo for its variations, diffoscope), and debootstrap for
-# their chroot and the Linux tests on Debian 13.
+# their chroot and the Linux tests on Debian 13. "cross" is "native" with
+# the cross compiler and Wine: what a Debian 13 root needs to build and test
+# both halves.
 set -euo pipefail
 
 # Each name is one that Debian 12 and 13 both have: libclang-rt-dev is the
@@ -21,7 +23,8 @@ native_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux val
                  xvfb xdotool imagemagick x11-utils
                  libgtk-4-dev openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
                  weston xclip orca fonts-dejavu-core locales libc-l10n strace procps binutils util-linux)
-test_packages=("${native_packages[@]}" g++-mingw-w64-i686 wine wine32:i386 wine64
+windows_packages=(g++-mingw-w64-i686 wine wine32:i386 wine64)
+test_packages=("${native_packages[@]}" "${windows_packages[@]}"
                dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap
                debhelper piuparts autopkgtest reprotest diffoscope-minimal faketime disorderfs fuse3 sudo xauth)
 
@@ -32,8 +35,9 @@ case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;
 bench) wanted=("${bench_packages[@]}") ;;
 native) wanted=("${linux_packages[@]}" "${native_packages[@]}") ;;
+cross) wanted=("${linux_packages[@]}" "${native_packages[@]}" "${windows_packages[@]}") ;;
 all) wanted=("${linux_packages[@]}" "${test_packages[@]}") ;;
-*) echo "usage: $0 [linux|native|bench|all]" >&2; exit 2 ;;
+*) echo "usage: $0 [linux|native|cross|bench|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -127,8 +127,21 @@ fi
 
 echo "== Linux on Debian 13, built and tested in a Debian 13 root (scripts/debian-root.sh)"
 if [ "$(id -u)" -eq 0 ]; then
-    check "the Linux tests in a Debian 13 root" scripts/debian-root.sh trixie native sh -c \
+    check "the Linux tests in a Debian 13 root" scripts/debian-root.sh trixie cross sh -c \
         'cmake --preset linux && cmake --build --preset linux && ctest --preset linux'
+else
+    echo "skipped: making a Debian 13 root needs root"
+fi
+
+echo "== Windows on Debian 13: its MinGW-w64 and its Wine 10, in the same root"
+# Both Windows trees built as on this machine above, the release checked,
+# the tests run under Wine on an Xvfb display of the root's own, in both
+# kinds of prefix; Wine's TMPDIR there: scripts/wine-env.sh.
+if [ "$(id -u)" -eq 0 ]; then
+    check "the Windows tests in a Debian 13 root" scripts/debian-root.sh trixie cross sh -c \
+        'cmake --preset win32-release && cmake --build --preset win32-release && ctest --preset win32-release &&
+         cmake --preset win32 -DQUILLANE_EXE_UNDER_TEST="$PWD/build/win32-release/bin/Quillane.exe" &&
+         cmake --build --preset win32 && QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh'
 else
     echo "skipped: making a Debian 13 root needs root"
 fi
