@@ -19,7 +19,11 @@ mkfifo "$scratch/display"
 mkdir "$scratch/tmp"
 map_root=()
 [ "$(id -u)" -eq 0 ] || map_root=(--map-root-user)
-server=(Xvfb -displayfd 3 -screen 0 "${QUILLANE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp)
+# No socket in the file system either (-nolisten unix): clients reach the
+# server by its abstract socket, and where no private /tmp can be had (a
+# user in a chroot or a container) Xvfb would otherwise make a
+# /tmp/.X11-unix that outlives it.
+server=(Xvfb -displayfd 3 -screen 0 "${QUILLANE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -nolisten unix)
 if unshare "${map_root[@]}" --mount --propagation private true 2>/dev/null; then
     # exec keeps the pid the server's, so that the kill above reaches it.
     unshare "${map_root[@]}" --mount --propagation private \
