@@ -4,7 +4,9 @@
 # user whom sudo lets in without a password installs through it, and a user
 # without sudo, or whom sudo would ask for a password away from a terminal,
 # is told in one line what to run as root, with no prompt and nothing
-# installed; with nothing missing nothing is run.
+# installed; with nothing missing nothing is run. What "all" installs holds
+# every build dependency in debian/control, and build-essential, which
+# dpkg-buildpackage asks for too.
 # Usage: install_deps_test.sh SOURCE
 set -euo pipefail
 source=$1
@@ -83,4 +85,21 @@ done <<'EOF'
 1000|done|done|none|yes|0|
 0|rootdone|root|allowed|yes|0|
 EOF
+
+# What "all" would install, from the line a user without sudo is told.
+env -i PATH="$bin" CALLS="$work/all-calls" STUB_UID=1000 STUB_USER=newcomer STUB_GROUPS=newcomer \
+    STUB_INSTALLED=no "$BASH" "$source/scripts/install-deps.sh" all </dev/null 2>"$work/all-err" >/dev/null || true
+mv "$work/sudo.off" "$bin/sudo" 2>/dev/null || true
+all=" $(sed -n 's/^.*install-deps.sh: \(.*\) must be installed first.*$/\1/p' "$work/all-err") "
+# Each build dependency's name, without its version, architectures or
+# profiles; debhelper-compat is debhelper's.
+needed=$(awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") }
+              on && /^[^ ]/ && !/^Build-Depends:/ { on = 0 }
+              on { print }' "$source/debian/control" \
+    | tr ',' '\n' | awk 'NF { print $1 }' | sed 's/^debhelper-compat$/debhelper/')
+[ -n "$needed" ] || fail "no build dependencies read from debian/control"
+[ -n "${all// }" ] || { fail "a user without sudo isn't told what \`install-deps.sh all\` installs:"; cat "$work/all-err"; }
+for package in $needed build-essential; do
+    [[ $all == *" $package "* ]] || fail "\`install-deps.sh all\` doesn't install $package, which the package build needs"
+done
 exit "$status"
