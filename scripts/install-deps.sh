@@ -8,12 +8,12 @@
 # clipboard, orca to hear it as a blind user does, a font); "all" adds
 # the cross compiler and Wine (32- and 64-bit) that the Windows tests run
 # on, dpkg-dev, lintian, man and the desktop file and AppStream validators
-# for the Debian packages, debhelper to build them and Debian's QA tools
-# that test them (piuparts, autopkgtest, reprotest with faketime,
-# disorderfs and sudo for its variations, diffoscope), and debootstrap for
-# their chroot and the Linux tests on Debian 13. "cross" is "native" with
-# the cross compiler and Wine: what a Debian 13 root needs to build and test
-# both halves.
+# for the Debian packages, build-essential and debhelper to build them and
+# Debian's QA tools that test them (piuparts, autopkgtest, reprotest with
+# faketime, disorderfs and sudo for its variations, diffoscope), and
+# debootstrap for their chroot and the Linux tests on Debian 13. "cross" is
+# "native" with the cross compiler and Wine: what a Debian 13 root needs to
+# build and test both halves.
 set -euo pipefail
 
 # Each name is one that Debian 12 and 13 both have: libclang-rt-dev is the
@@ -21,11 +21,11 @@ set -euo pipefail
 linux_packages=(cmake ninja-build g++ libncurses-dev)
 native_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-dev
                  xvfb xdotool imagemagick x11-utils
-                 libgtk-4-dev openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
+                 libgtk-4-dev pkgconf openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
                  weston xclip orca fonts-dejavu-core locales libc-l10n strace procps binutils util-linux)
 windows_packages=(g++-mingw-w64-i686 wine wine32:i386 wine64)
 test_packages=("${native_packages[@]}" "${windows_packages[@]}"
-               dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap
+               build-essential dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap
                debhelper piuparts autopkgtest reprotest diffoscope-minimal faketime disorderfs fuse3 sudo xauth)
 
 # What bench/run.sh times quillane against and measures it with.
