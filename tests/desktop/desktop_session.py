@@ -176,9 +176,18 @@ class Window:
                 int(value["Width"]), int(value["Height"]))
 
     def frame_extents(self):
-        """The window manager's frame: left, right, top and bottom."""
-        frame = run(["xprop", "-id", self.xid(), "_NET_FRAME_EXTENTS"]).stdout
-        return tuple(int(v) for v in frame.split("=")[1].split(","))
+        """The window manager's frame: left, right, top and bottom. The
+        manager sets it a moment after it maps the window: until then the
+        property isn't there."""
+        def look():
+            frame = run(["xprop", "-id", self.xid(), "_NET_FRAME_EXTENTS"]).stdout
+            if "=" not in frame:
+                return None
+            return tuple(int(v) for v in frame.split("=")[1].split(","))
+        extents = wait_for(look)
+        if extents is None:
+            raise AssertionError("the window manager gave the window no _NET_FRAME_EXTENTS")
+        return extents
 
     def save_screenshot(self, name):
         """The whole screen as a PNG in $QUILLANE_TEST_SCREENSHOTS, where
