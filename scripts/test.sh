@@ -69,7 +69,7 @@ run_tmp=$(mktemp -d /tmp/quillane-run-XXXXXX)
 chmod 0755 "$run_tmp"
 end_run() {
     # Wine's server for the probes, which the Linux tests start.
-    (. scripts/wine-env.sh && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; })
+    (. scripts/wine-env.sh && quillane_wine_end)
     rm -rf "$run_tmp"
 }
 trap 'status=$?; end_run; echo "$status" >"$results/status"' EXIT

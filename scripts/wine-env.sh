@@ -22,9 +22,14 @@ export HOME="$QUILLANE_WINE_ROOT/wine-home-$QUILLANE_WINE_ARCH"
 # names its folder), and with it unset runs. With that Wine TMPDIR is left
 # unset and the folder goes in /tmp: it runs here only in a Debian 13 root
 # (scripts/debian-root.sh), whose /tmp is the run's own.
+# There the folder goes when the server ends (quillane_wine_end), as a
+# reboot would take it, so that on a Debian 13 machine too the run leaves
+# nothing in /tmp.
+quillane_wine_server_in_tmp=""
 case $(wine --version 2>/dev/null) in
 *"(Debian 10."*)
     unset TMPDIR
+    quillane_wine_server_in_tmp=1
     ;;
 *)
     mkdir -p "$QUILLANE_WINE_ROOT/wine-tmp-$QUILLANE_WINE_ARCH"
@@ -35,3 +40,23 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset quillane_root
+
+# Ends the prefix's server and waits for it to be gone. Where its folder is
+# in /tmp, the folder goes too, once no server uses it: only the one that
+# the prefix names, and only where it is this user's own folder there. The
+# prefix's note of it goes with it: the next server makes a new one.
+quillane_wine_end() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    [ -n "$quillane_wine_server_in_tmp" ] || return 0
+    local name
+    name=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || return 0
+    case $name in
+    wine-[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]) ;;
+    *) return 0 ;;
+    esac
+    if [ -d "/tmp/$name" ] && [ ! -L "/tmp/$name" ] && [ -O "/tmp/$name" ]; then
+        rm -rf --one-file-system "/tmp/$name"
+    fi
+    rm -f "$WINEPREFIX/wineserver"
+}

@@ -10,5 +10,4 @@ wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
 # The desktop that wineboot started is not yet the virtual one, and lives as
 # long as its server: end both, so that the next program starts afresh.
-wineserver -k 2>/dev/null || true
-wineserver -w
+quillane_wine_end

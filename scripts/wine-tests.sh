@@ -22,7 +22,7 @@ for arch in win32 win64; do
         # program hanging at exit).
         wineserver -p
         # Ended, and waited for, so that nothing of the run outlives it.
-        trap 'wineserver -k 2>/dev/null || true; wineserver -w || true' EXIT
+        trap quillane_wine_end EXIT
         wineboot >/dev/null 2>&1
         # Where the test command collects results, each prefix's go there.
         results=()
