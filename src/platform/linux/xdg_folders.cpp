@@ -165,14 +165,13 @@ const BaseDirectories& DirectoriesOf(Snapshot& snapshot)
 {
     if (snapshot.DirectoriesKnown)
         return snapshot.Directories;
+    // A variable's value as getenv gave it: nullptr where it was unset.
+    const auto value = [&](Variable name) { return snapshot.Set[name] ? snapshot.Values[name].c_str() : nullptr; };
     BaseDirectories& dirs = snapshot.Directories;
-    dirs.Home = HomeDirectory(snapshot.Set[kHome] ? snapshot.Values[kHome].c_str() : nullptr);
-    dirs.Config = BaseDirectory(snapshot.Set[kConfigHome] ? snapshot.Values[kConfigHome].c_str() : nullptr, dirs.Home,
-                                ".config");
-    dirs.Data = BaseDirectory(snapshot.Set[kDataHome] ? snapshot.Values[kDataHome].c_str() : nullptr, dirs.Home,
-                              ".local/share");
-    dirs.Cache = BaseDirectory(snapshot.Set[kCacheHome] ? snapshot.Values[kCacheHome].c_str() : nullptr, dirs.Home,
-                               ".cache");
+    dirs.Home = HomeDirectory(value(kHome));
+    dirs.Config = BaseDirectory(value(kConfigHome), dirs.Home, ".config");
+    dirs.Data = BaseDirectory(value(kDataHome), dirs.Home, ".local/share");
+    dirs.Cache = BaseDirectory(value(kCacheHome), dirs.Home, ".cache");
     dirs.UserDirsFile = Under(dirs.Config, "user-dirs.dirs");
     snapshot.DirectoriesKnown = true;
     return dirs;
