@@ -160,10 +160,22 @@ out=$(desktop-file-validate "$desktop_file" 2>&1) || fail "desktop-file-validate
 [ -z "$out" ] || { echo "$out"; fail "desktop-file-validate isn't silent"; }
 grep -qx 'Exec=quillane-gtk' "$desktop_file" || fail "the desktop entry doesn't start quillane-gtk"
 grep -qx 'Icon=org.example.Quillane' "$desktop_file" || fail "the desktop entry names another icon"
-appstreamcli validate --no-net --explain "$work/root/usr/share/metainfo/org.example.Quillane.metainfo.xml" \
-    >"$work/appstream.txt" 2>&1 || { cat "$work/appstream.txt"; fail "appstreamcli validate fails"; }
+# AppStream 1.0 (Debian 13) warns where the metadata names no home page,
+# which 0.16 (Debian 12) doesn't ask for; the project has none to name, so
+# that warning, and only it, may fail the validation.
+metainfo=$work/root/usr/share/metainfo/org.example.Quillane.metainfo.xml
+appstreamcli validate --no-net --explain "$metainfo" >"$work/appstream.txt" 2>&1 && valid=yes || valid=no
 cat "$work/appstream.txt"
-! grep -qE '^(E|W):' "$work/appstream.txt" || fail "appstreamcli reports errors or warnings"
+! grep -E '^(E|W):' "$work/appstream.txt" | grep -qv ': url-homepage-missing$' \
+    || fail "appstreamcli reports errors or warnings"
+[ "$valid" = yes ] || grep -qE '^W: .*: url-homepage-missing$' "$work/appstream.txt" || fail "appstreamcli validate fails"
+# What lintian runs on the tree, with that one warning taken for what it is:
+# where this passes, lintian's appstream-metadata-validation-failed is that
+# warning and nothing else.
+homepage_only=""
+if appstreamcli validate-tree --no-net --override=url-homepage-missing=info "$work/root" >/dev/null 2>&1; then
+    homepage_only="|appstream-metadata-validation-failed"
+fi
 
 echo "== Manual pages"
 for page in quillane quillane-gtk; do
@@ -203,20 +215,57 @@ for package in quillane quillane-gtk; do
 done
 
 echo "== Hardening"
-# All of what dpkg-buildflags gives with hardening=+all (debian/rules): the
-# control-flow or branch protection only where this release's flags have
-# it (Debian 12's have neither, and its own /usr/bin/ls lacks it).
+# All of what dpkg-buildflags gives with hardening=+all (debian/rules).
+# Control-flow protection (x86's IBT and shadow stack) and branch protection
+# (arm64's) are judged only where this release's flags ask for them: Debian
+# 12's ask for neither, and its own /usr/bin/ls lacks them.
 flags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)
+help=$(hardening-check --help 2>&1 || true)
 not_asked=()
+not_judged() { [[ "$help" != *"$1"* ]] || not_asked+=("$1"); }
+# Every unit of our own was compiled with the protection options the flags
+# give, as the compiler recorded them in the debug symbols (dwz moves the
+# strings the programs share to the packages' common file).
+producers=$(find "$work/debug/usr/lib/debug" -name '*.debug' -type f -exec readelf -z -p .debug_str {} \; 2>/dev/null \
+    | grep -o 'GNU C++.*' | sort -u || true)
+[ -n "$producers" ] || fail "the debug symbols name no compiler of a C++ unit"
+for flag in $flags; do
+    case $flag in
+    -fstack-protector* | -fstack-clash-protection | -fcf-protection* | -mbranch-protection=*)
+        missing=$(grep -vE -- " $flag( |\$)" <<<"$producers" || true)
+        [ -z "$missing" ] || { echo "$missing"; fail "units compiled without $flag"; unprotected=yes; }
+        ;;
+    esac
+done
+[ -n "${unprotected:-}" ] || echo "our units, compiled with $(wc -l <<<"$producers") sets of options, each with the flags' protection options"
+# The linker marks a program as having control-flow protection only where
+# every object in it is marked, the C library's start files among them.
+# Where those lack the mark (Debian 13's), no program of the release has it,
+# whatever its flags: what holds it then is the check of the units above.
+start_files_marked() {
+    local file path
+    for file in Scrt1.o crti.o crtn.o; do
+        path=$(c++ -print-file-name="$file")
+        [ -f "$path" ] && readelf -n "$path" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' || return 1
+    done
+}
 case $flags in
-*-fcf-protection* | *-mbranch-protection*) echo "dpkg-buildflags asks for control-flow protection" ;;
+*-fcf-protection*)
+    if start_files_marked; then
+        echo "dpkg-buildflags asks for control-flow protection"
+    else
+        echo "dpkg-buildflags asks for control-flow protection; the C library's start files lack its mark, so no program has it"
+        not_judged --nocfprotection
+    fi
+    ;;
 *)
     echo "dpkg-buildflags asks for no control-flow protection: hardening-check doesn't either"
-    help=$(hardening-check --help 2>&1 || true)
-    for option in --nocfprotection --nobranchprotection; do
-        [[ "$help" != *"$option"* ]] || not_asked+=("$option")
-    done
+    not_judged --nocfprotection
     ;;
+esac
+case $flags in
+*-mbranch-protection*) echo "dpkg-buildflags asks for branch protection" ;;
+*) not_judged --nobranchprotection ;;
 esac
 for program in quillane quillane-gtk; do
     hardening-check "${not_asked[@]}" "$work/root/usr/lib/quillane/$program" || fail "$program isn't hardened"
@@ -232,8 +281,10 @@ TMPDIR="$work" lintian -EvIL +pedantic "$changes" >"$work/lintian.txt" 2>&1 || t
 grep -E '^[EWIPX]: ' "$work/lintian.txt" || true
 # The tag an initial upload without a bug to close carries, and the
 # experimental one for programs in a folder of their own under /usr/lib,
-# and no other.
-! grep -E '^[EWIPX]: ' "$work/lintian.txt" | grep -qvE ' (initial-upload-closes-no-bugs|executable-in-usr-lib) ' \
+# and (Debian 13's lintian) the metadata's missing home page; no other. An
+# override can't say the last: Debian 12's lintian knows no such tag, and
+# takes an override of it for an error.
+! grep -E '^[EWIPX]: ' "$work/lintian.txt" | grep -qvE " (initial-upload-closes-no-bugs|executable-in-usr-lib$homepage_only) " \
     || fail "lintian reports more than initial-upload-closes-no-bugs and executable-in-usr-lib"
 grep -qE '^[EWIPX]: ' "$work/lintian.txt" || { cat "$work/lintian.txt"; fail "lintian said nothing: did it run?"; }
 # And the one override, which is all that may be overridden.
