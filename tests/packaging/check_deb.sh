@@ -232,7 +232,10 @@ producers=$(find "$work/debug/usr/lib/debug" -name '*.debug' -type f -exec reade
 for flag in $flags; do
     case $flag in
     -fstack-protector* | -fstack-clash-protection | -fcf-protection* | -mbranch-protection=*)
-        missing=$(grep -vE -- " $flag( |\$)" <<<"$producers" || true)
+        # GCC records -fcf-protection by its value, full.
+        pattern=$flag
+        [ "$flag" != -fcf-protection ] || pattern="$flag(=full)?"
+        missing=$(grep -vE -- " $pattern( |\$)" <<<"$producers" || true)
         [ -z "$missing" ] || { echo "$missing"; fail "units compiled without $flag"; unprotected=yes; }
         ;;
     esac
