@@ -18,25 +18,46 @@ namespace {
     return error.Message();
 }
 
-} // namespace
-
-std::string ResolveFolderPath(int folderNumber, bool* isErrorText)
+// The folder's path; false where there is none, the last error then being
+// the failed call's.
+bool FolderPath(int folderNumber, std::string& text)
 {
     char path[MAX_PATH] = {};
     LPITEMIDLIST idList = nullptr;
     const HRESULT located = SHGetSpecialFolderLocation(nullptr, folderNumber | CSIDL_FLAG_CREATE, &idList);
     const BOOL converted = SUCCEEDED(located) && SHGetPathFromIDListA(idList, path);
-
-    std::string text;
+    const DWORD error = GetLastError();
     if (converted) {
         const void* const end = std::memchr(path, '\0', MAX_PATH);
         text.assign(path, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - path) : MAX_PATH);
-    } else {
-        text = LastErrorMessage();
     }
-    if (isErrorText != nullptr)
-        *isErrorText = !converted;
     if (idList != nullptr)
         ILFree(idList);
+    SetLastError(error);
+    return converted;
+}
+
+} // namespace
+
+std::string FolderPathResolver::Resolve(int folderNumber, bool* isErrorText)
+{
+    std::string text;
+    const bool found = FolderPath(folderNumber, text);
+    if (!found) {
+        const std::uint32_t code = GetLastError();
+        if (!HasFailed || code != LastErrorCode) {
+            LastErrorText = LastErrorMessage();
+            LastErrorCode = code;
+            HasFailed = true;
+        }
+        text = LastErrorText;
+    }
+    if (isErrorText != nullptr)
+        *isErrorText = !found;
     return text;
+}
+
+std::string ResolveFolderPath(int folderNumber, bool* isErrorText)
+{
+    return FolderPathResolver().Resolve(folderNumber, isErrorText);
 }

@@ -13,13 +13,23 @@ void FillFolderList(FolderListSink& list)
         return;
 
     SectionReader reader(path, "Quillane");
+    FolderPathResolver folders;
+    // The sink's form of the last error text, for the entries after it that
+    // fail alike.
+    std::string lastError;
+    std::string lastErrorShown;
     for (const SectionEntry* entry = reader.ReadSection(); entry != nullptr; entry = reader.NextEntry()) {
         // As atoi reads it: a value that isn't a number is 0, the desktop.
         const int folderNumber = ReadFolderNumber(entry->GetValue());
         bool isErrorText = false;
-        std::string path = ResolveFolderPath(folderNumber, &isErrorText);
-        if (isErrorText)
-            path = list.ErrorText(path);
+        std::string path = folders.Resolve(folderNumber, &isErrorText);
+        if (isErrorText) {
+            if (path != lastError || lastErrorShown.empty()) {
+                lastErrorShown = list.ErrorText(path);
+                lastError = path;
+            }
+            path = lastErrorShown;
+        }
         const std::string& key = entry->GetKey();
         std::string line;
         line.reserve(key.size() + 1 + path.size());

@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "folders/folder_path.h"
+#include "support/probe_run.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/test_home.h"
@@ -88,6 +91,38 @@ TEST_F(XdgFolders, AFolderOutsideTheHomeIsShownWhereItIsButNotMade)
     EXPECT_FALSE(PathExists(Root.PathOf("cache")));
     std::filesystem::create_directory(Root.PathOf("cache"));
     EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), Root.PathOf("cache"));
+}
+
+// A run of numbers that fail in different ways, as a list holds them: each
+// gets the text of its own failure, whatever failed before it. A cache
+// outside the home is denied, -1 is no folder at all.
+TEST_F(XdgFolders, EachFailureInARunGetsItsOwnText)
+{
+    setenv("XDG_CACHE_HOME", Root.PathOf("cache").c_str(), 1);
+    const int run[] = {-1, CSIDL_INTERNET_CACHE, -1, -1, CSIDL_FONTS, CSIDL_INTERNET_CACHE, CSIDL_INTERNET_CACHE, -1};
+    std::vector<std::string> alone;
+    for (const int folder : run)
+        alone.push_back(ResolveFolderPath(folder));
+    ASSERT_EQ(alone[1], "Permission denied");
+    ASSERT_NE(alone[0], alone[1]);
+
+    FolderPathResolver resolver;
+    for (std::size_t i = 0; i < std::size(run); ++i) {
+        bool isErrorText = false;
+        EXPECT_EQ(resolver.Resolve(run[i], &isErrorText), alone[i]) << "entry " << i << ", folder " << run[i];
+        EXPECT_EQ(isErrorText, run[i] != CSIDL_FONTS) << "entry " << i;
+    }
+
+    // And the list of those entries, in the probe's own run.
+    TempDir program;
+    std::string ini = "[Quillane]\n";
+    for (std::size_t i = 0; i < std::size(run); ++i)
+        ini += "E" + std::to_string(i) + "=" + std::to_string(run[i]) + "\n";
+    program.WriteFile("Quillane.ini", ini);
+    const ListRun list = RunListProbe(program);
+    ASSERT_EQ(list.Lines.size(), std::size(run)) << list.Config;
+    for (std::size_t i = 0; i < std::size(run); ++i)
+        EXPECT_EQ(list.Lines[i], "E" + std::to_string(i) + "\t" + alone[i]);
 }
 
 struct UserDirsCase {
