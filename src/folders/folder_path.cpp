@@ -39,22 +39,20 @@ bool FolderPath(int folderNumber, std::string& text)
 
 } // namespace
 
-std::string FolderPathResolver::Resolve(int folderNumber, bool* isErrorText)
+const std::string& FolderPathResolver::Resolve(int folderNumber, bool* isErrorText)
 {
-    std::string text;
-    const bool found = FolderPath(folderNumber, text);
-    if (!found) {
-        const std::uint32_t code = GetLastError();
-        if (!HasFailed || code != LastErrorCode) {
-            LastErrorText = LastErrorMessage();
-            LastErrorCode = code;
-            HasFailed = true;
-        }
-        text = LastErrorText;
-    }
+    const bool found = FolderPath(folderNumber, Path);
     if (isErrorText != nullptr)
         *isErrorText = !found;
-    return text;
+    if (found)
+        return Path;
+    const std::uint32_t code = GetLastError();
+    if (!HasFailed || code != LastErrorCode) {
+        LastErrorText = LastErrorMessage();
+        LastErrorCode = code;
+        HasFailed = true;
+    }
+    return LastErrorText;
 }
 
 std::string ResolveFolderPath(int folderNumber, bool* isErrorText)

@@ -16,9 +16,11 @@ std::string ResolveFolderPath(int folderNumber, bool* isErrorText = nullptr);
 // code stays the same while the program runs.
 class FolderPathResolver {
 public:
-    std::string Resolve(int folderNumber, bool* isErrorText = nullptr);
+    // The text for `folderNumber`, valid until the next call.
+    const std::string& Resolve(int folderNumber, bool* isErrorText = nullptr);
 
 private:
+    std::string Path;
     bool HasFailed = false;
     std::uint32_t LastErrorCode = 0;
     std::string LastErrorText;

@@ -18,24 +18,20 @@ void FillFolderList(FolderListSink& list)
     // fail alike.
     std::string lastError;
     std::string lastErrorShown;
+    std::string line;
     for (const SectionEntry* entry = reader.ReadSection(); entry != nullptr; entry = reader.NextEntry()) {
         // As atoi reads it: a value that isn't a number is 0, the desktop.
         const int folderNumber = ReadFolderNumber(entry->GetValue());
         bool isErrorText = false;
-        std::string path = folders.Resolve(folderNumber, &isErrorText);
-        if (isErrorText) {
-            if (path != lastError || lastErrorShown.empty()) {
-                lastErrorShown = list.ErrorText(path);
-                lastError = path;
-            }
-            path = lastErrorShown;
+        const std::string& resolved = folders.Resolve(folderNumber, &isErrorText);
+        if (isErrorText && (resolved != lastError || lastErrorShown.empty())) {
+            lastErrorShown = list.ErrorText(resolved);
+            lastError = resolved;
         }
-        const std::string& key = entry->GetKey();
-        std::string line;
-        line.reserve(key.size() + 1 + path.size());
-        line += key;
+        const std::string& text = isErrorText ? lastErrorShown : resolved;
+        line.assign(entry->GetKey());
         line += '\t';
-        line += path;
+        line += text;
         list.AddLine(line);
     }
 }
