@@ -29,16 +29,6 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Windows refuses a name holding a control character as invalid; here a
-// line feed in a path would also split its line of the list in two.
-bool HoldsControlCharacter(const std::string& path)
-{
-    for (const char c : path)
-        if (static_cast<unsigned char>(c) < 0x20)
-            return true;
-    return false;
-}
-
 // A folder is made only in the user's own home: anywhere else it belongs to
 // someone else (the machine-wide ones to the packages that put files there,
 // /usr being read-only to a running program), and as root a variable could
@@ -69,10 +59,6 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
     const FolderPlace& place = XdgFolderPlace(folder & 0xFF);
     if (place.Error != 0)
         return Fail(place.Error);
-    if (HoldsControlCharacter(place.Path))
-        return Fail(EINVAL);
-    if (place.Path.size() >= MAX_PATH)
-        return Fail(ENAMETOOLONG);
     if (!IsDirectory(place.Path)) {
         // A home that isn't there is no place to make a home's folders in:
         // the user would find a home they never had.

@@ -128,6 +128,14 @@ struct Snapshot {
     bool Taken = false;
     bool Set[kVariableCount] = {};
     std::string Values[kVariableCount];
+    // The environment's array and the address of each entry, as last read,
+    // with the variables' values in it. setenv, unsetenv and putenv each
+    // put an entry in or take one out; while the array holds the same
+    // addresses, only the values need a look, in case one was written over
+    // where it stands.
+    char** Environment = nullptr;
+    std::vector<char*> Entries;
+    const char* ValuesAt[kVariableCount] = {};
     bool DirectoriesKnown = false;
     BaseDirectories Directories;
     std::int16_t Known[256]; // where in Places a number's answer is, or -1
@@ -136,11 +144,39 @@ struct Snapshot {
 
 // The snapshot, taken afresh where a variable changed since the last call,
 // with nothing worked out yet.
+bool SameEntries(const Snapshot& last)
+{
+    if (!last.Taken || environ != last.Environment || environ == nullptr)
+        return false;
+    // Entry by entry up to the first end of either: the array may now be
+    // shorter than it was.
+    char* const* const now = environ;
+    char* const* const then = last.Entries.data();
+    const std::size_t count = last.Entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (now[i] != then[i])
+            return false;
+        if (now[i] == nullptr)
+            return true;
+    }
+    return false;
+}
+
 Snapshot& CurrentSnapshot()
 {
     thread_local Snapshot last;
     const char* values[kVariableCount];
-    ReadVariables(values);
+    if (SameEntries(last)) {
+        std::copy(std::begin(last.ValuesAt), std::end(last.ValuesAt), values);
+    } else {
+        ReadVariables(values);
+        last.Environment = environ;
+        last.Entries.clear();
+        for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+            last.Entries.push_back(*entry);
+        last.Entries.push_back(nullptr);
+        std::copy(std::begin(values), std::end(values), last.ValuesAt);
+    }
     bool same = last.Taken;
     for (std::size_t i = 0; i < kVariableCount && same; ++i)
         same = (values[i] != nullptr) == last.Set[i]
@@ -411,12 +447,36 @@ FolderPlace PlaceOf(int folder, Snapshot& snapshot)
 
 } // namespace
 
+namespace {
+
+// Windows refuses a name holding a control character as invalid; here a
+// line feed in a path would also split its line of the list in two.
+bool HoldsControlCharacter(const std::string& path)
+{
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20)
+            return true;
+    return false;
+}
+
+// The place, or the error of a path that no caller could take.
+FolderPlace UsablePlace(FolderPlace place)
+{
+    if (place.Error == 0 && HoldsControlCharacter(place.Path))
+        place.Error = EINVAL;
+    else if (place.Error == 0 && place.Path.size() >= MAX_PATH)
+        place.Error = ENAMETOOLONG;
+    return place;
+}
+
+} // namespace
+
 const FolderPlace& XdgFolderPlace(int folder)
 {
     Snapshot& snapshot = CurrentSnapshot();
     const int number = folder & 0xFF;
     if (snapshot.Known[number] < 0) {
-        snapshot.Places.push_back(PlaceOf(number, snapshot));
+        snapshot.Places.push_back(UsablePlace(PlaceOf(number, snapshot)));
         snapshot.Known[number] = static_cast<std::int16_t>(snapshot.Places.size() - 1);
     }
     return snapshot.Places[static_cast<std::size_t>(snapshot.Known[number])];

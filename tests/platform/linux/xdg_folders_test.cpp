@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -91,6 +92,20 @@ TEST_F(XdgFolders, AFolderOutsideTheHomeIsShownWhereItIsButNotMade)
     EXPECT_FALSE(PathExists(Root.PathOf("cache")));
     std::filesystem::create_directory(Root.PathOf("cache"));
     EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), Root.PathOf("cache"));
+}
+
+// A value changed where it stands in the environment (a putenv buffer
+// written over) counts as a change, as one that setenv makes does.
+TEST_F(XdgFolders, AVariableWrittenOverInPlaceIsReadAgain)
+{
+    const std::string first = "XDG_CACHE_HOME=" + Home() + "/one";
+    std::vector<char> entry(first.begin(), first.end());
+    entry.push_back('\0');
+    ASSERT_EQ(putenv(entry.data()), 0);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), Home() + "/one");
+    std::memcpy(entry.data() + first.size() - 3, "two", 3);
+    EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), Home() + "/two");
+    unsetenv("XDG_CACHE_HOME");
 }
 
 // A run of numbers that fail in different ways, as a list holds them: each
