@@ -77,7 +77,7 @@ json.dump({
     "machine": f"{cpu}, {os.cpu_count()} CPUs, {os.sysconf('SC_PAGE_SIZE') * os.sysconf('SC_PHYS_PAGES') >> 30} GiB",
     "system": f"Linux {platform.release()}, {first(['ldd', '--version'])}, {first(['c++', '--version'])}",
     "load average at the start": " ".join(open("/proc/loadavg").read().split()[:3]),
-    "builds": f"`linux` preset (RelWithDebInfo, libstdc++ linked in); Debian package {os.path.basename(deb)}",
+    "builds": f"`linux` preset (RelWithDebInfo; libstdc++ linked into quillane, the shared one for quillane-gtk); Debian package {os.path.basename(deb)}",
     "rounds": f"window {sys.argv[3]}, plain lines' start {sys.argv[4]}, cost per entry {sys.argv[5]}",
 }, open(out, "w"), indent=1)
 PY
