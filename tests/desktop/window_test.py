@@ -83,6 +83,32 @@ def make_locale(folder, name, charmap="UTF-8"):
     return folder if done.returncode in (0, 1) and os.path.isdir(os.path.join(folder, f"{name}.{charmap}")) else None
 
 
+
+def cpu_seconds(pid):
+    """The user and system time that process `pid` has used so far, in ticks."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+    except (FileNotFoundError, ProcessLookupError, IndexError):
+        return None
+    return int(fields[11]) + int(fields[12])
+
+
+def wait_until_idle(pid, quiet=1.5, timeout=30):
+    """Waits until process `pid` has used no CPU for `quiet` seconds, or has
+    ended, for at most `timeout` seconds."""
+    end = time.monotonic() + timeout
+    last, since = cpu_seconds(pid), time.monotonic()
+    while time.monotonic() < end:
+        time.sleep(0.25)
+        now = cpu_seconds(pid)
+        if now is None:
+            return
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return
+
 class Desktop(unittest.TestCase):
     def setUp(self):
         self.scratch = tempfile.mkdtemp(prefix="quillane-desktop-test-")
@@ -588,7 +614,10 @@ class ScreenReader(Desktop):
             for _ in rows[:3]:
                 time.sleep(0.5)
                 window.keys("Down")
-            time.sleep(1)
+            # Its log shows nothing until it ends, so what it has still to
+            # say can't be waited for: wait instead until it has had no work
+            # for a while, however long a loaded machine makes it take.
+            wait_until_idle(orca.pid)
         finally:
             # It writes the rest as it ends.
             orca.terminate()
