@@ -17,9 +17,11 @@
 set -euo pipefail
 
 # Each name is one that Debian 12 and 13 both have: libclang-rt-dev is the
-# runtime of each release's default clang (14 on 12, 19 on 13).
+# runtime of each release's default clang (14 on 12, 19 on 13), llvm its
+# llvm-symbolizer, without which the sanitizers' reports name no function
+# (and LeakSanitizer's suppressions, which go by name, match nothing).
 linux_packages=(cmake ninja-build g++ libncurses-dev)
-native_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-dev
+native_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-dev llvm
                  xvfb xdotool imagemagick x11-utils
                  libgtk-4-dev pkgconf openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
                  weston xclip orca fonts-dejavu-core locales libc-l10n strace procps binutils util-linux)

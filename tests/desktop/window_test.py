@@ -71,9 +71,12 @@ def path_start(pixels, box):
 
 
 def work_area():
-    """The work area the window manager gives: x, y, width and height."""
-    values = run(["xprop", "-root", "_NET_WORKAREA"]).stdout.split("=")[1].split(",")
-    return tuple(int(v) for v in values[:4])
+    """The work area the window manager gives: x, y, width and height, or
+    None while it has set none."""
+    _, equals, values = run(["xprop", "-root", "_NET_WORKAREA"]).stdout.partition("=")
+    if not equals:
+        return None
+    return tuple(int(v) for v in values.split(",")[:4])
 
 
 def make_locale(folder, name, charmap="UTF-8"):
@@ -437,7 +440,9 @@ class Screens(Desktop):
         window.wait_for_rows()
         x, y, width, height = window.geometry()
         left_edge, right_edge, top_edge, bottom_edge = window.frame_extents()
-        area_x, area_y, area_width, area_height = work_area()
+        area = wait_for(work_area)
+        self.assertIsNotNone(area, "the window manager set no _NET_WORKAREA")
+        area_x, area_y, area_width, area_height = area
         outer = (x - left_edge, y - top_edge, width + left_edge + right_edge, height + top_edge + bottom_edge)
         _, _, pixels = window.settled_screenshot()
         window.save_screenshot(f"screen-{label}-{area_width}x{area_height}-scale-{scale}")
