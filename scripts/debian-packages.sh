@@ -152,6 +152,12 @@ step_autopkgtest() {
         testbed=$1
         shift
         mount -t proc proc "$testbed/proc"
+        # The device nodes of the machine: those of the copy are of no use
+        # where TMPDIR is on a file system mounted nodev, as a tmpfs /tmp
+        # is (the default of Debian 13).
+        for node in null zero full random urandom tty; do
+            mount --bind "/dev/$node" "$testbed/dev/$node"
+        done
         mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$testbed/dev/pts"
         mount --bind "$testbed/dev/pts/ptmx" "$testbed/dev/ptmx"
         mount -t tmpfs -o mode=1777 tmpfs "$testbed/dev/shm"
@@ -161,9 +167,9 @@ step_autopkgtest() {
         exec "$@"' sh "$testbed" \
         autopkgtest --output-dir "$out/autopkgtest" --no-built-binaries "${debs[@]}" \
             "$out/quillane-$version/" -- chroot "$testbed" >"$work/autopkgtest.out" 2>&1 || status=$?
-    # Each test's line of the summary.
-    sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,/^autopkgtest /{/^[a-z]\S* *\(PASS\|FAIL\|SKIP\|FLAKY\)/p}' \
-        "$out/autopkgtest/log" 2>/dev/null | grep . || { cat "$work/autopkgtest.out"; [ "$status" -ne 0 ] || status=1; }
+    # Each test's line of the summary, from the file autopkgtest writes it to
+    # (its log says it in another form in each version).
+    grep . "$out/autopkgtest/summary" 2>/dev/null || { cat "$work/autopkgtest.out"; [ "$status" -ne 0 ] || status=1; }
     [ "$status" -eq 0 ] || { tail -n 60 "$out/autopkgtest/log" 2>/dev/null; echo "FAIL: autopkgtest (exit $status)"; exit 1; }
 }
 
