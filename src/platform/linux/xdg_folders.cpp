@@ -142,8 +142,7 @@ struct Snapshot {
     std::vector<FolderPlace> Places;
 };
 
-// The snapshot, taken afresh where a variable changed since the last call,
-// with nothing worked out yet.
+// Whether the environment holds the entries it held at the last snapshot.
 bool SameEntries(const Snapshot& last)
 {
     if (!last.Taken || environ != last.Environment || environ == nullptr)
@@ -162,6 +161,8 @@ bool SameEntries(const Snapshot& last)
     return false;
 }
 
+// The snapshot, taken afresh where a variable changed since the last call,
+// with nothing worked out yet.
 Snapshot& CurrentSnapshot()
 {
     thread_local Snapshot last;
