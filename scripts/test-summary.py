@@ -7,7 +7,8 @@ fuzz.log (scripts/fuzz.sh's output), "checks" with a line "passed NAME" or
 "failed NAME" for each other check, "finished" once the run got to its end,
 "status" with its exit status and, where the run judged its leftovers and
 found some, a line in "leftovers". Prints what was skipped and why, what
-failed, and then one line: N passed, N failed, N skipped.
+failed (a run that failed but names nothing that did is a failure of its
+own), and then one line: N passed, N failed, N skipped.
 
 Usage: test-summary.py RESULTS
 """
@@ -79,17 +80,19 @@ def main():
                     passed += 1
                 elif result:
                     failed.append(check)
+    try:
+        with open(os.path.join(results, "status"), encoding="utf-8") as file:
+            status = file.read().strip()
+    except OSError:
+        status = "unknown"
     if not os.path.exists(os.path.join(results, "finished")):
-        try:
-            with open(os.path.join(results, "status"), encoding="utf-8") as file:
-                status = file.read().strip()
-        except OSError:
-            status = "unknown"
         failed.append(f"the run stopped before its end (exit status {status}): what came after didn't run")
     leftovers = os.path.join(results, "leftovers")
     if os.path.exists(leftovers):
         with open(leftovers, encoding="utf-8", errors="replace") as file:
             failed.extend(line.strip() for line in file if line.strip())
+    if not failed and status != "0":
+        failed.append(f"the run failed (exit status {status}) in a step that names no test: see its log above")
 
     if skipped:
         print(f"Skipped ({len(skipped)}):")

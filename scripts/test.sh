@@ -77,10 +77,16 @@ export TMPDIR=$run_tmp
 
 # A suite that fails is counted, and the run goes on to the next one.
 failed=0
+# A suite's failed tests are named in its results; a suite that ended
+# before it wrote them is named itself.
+results_of() { # name results-file
+    [ -s "$2" ] || { echo "failed $1: it ended before it wrote its results" >>"$results/checks"; failed=1; }
+}
 suite() { # name command...
     local name=$1
     shift
     "$@" --output-junit "$results/$name.xml" || failed=1
+    results_of "$name" "$results/$name.xml"
 }
 # A check that isn't a CTest suite, counted as one test.
 check() { # name command...
@@ -123,6 +129,7 @@ if [ "$(id -u)" -eq 0 ]; then
     scripts/ctest-as-nobody.sh build/linux -j4 --output-on-failure \
         --output-junit "$results/as-nobody/linux-as-nobody.xml" || failed=1
     chown -R 0 "$results/as-nobody"
+    results_of linux-as-nobody "$results/as-nobody/linux-as-nobody.xml"
 fi
 
 echo "== Linux on Debian 13, built and tested in a Debian 13 root (scripts/debian-root.sh)"
@@ -148,6 +155,7 @@ fi
 
 echo "== Windows, under Wine on Xvfb"
 QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh || failed=1
+for arch in win32 win64; do results_of "wine-$arch" "$results/wine-$arch.xml"; done
 
 echo "== The release files"
 suite win32-release ctest --preset win32-release
