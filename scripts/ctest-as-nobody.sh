@@ -21,7 +21,7 @@ as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 # The tree the tests use: the build tree and its sources, wherever both are.
 tree=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null) || true
 tree=$(realpath -e "${tree:-$build}")
-while [[ $build != "$tree" && $build != "$tree"/* ]]; do tree=$(dirname "$tree"); done
+while [ "$tree" != / ] && [[ $build != "$tree" && $build != "$tree"/* ]]; do tree=$(dirname "$tree"); done
 # The highest folder above it that nobody can't enter.
 closed=
 dir=$tree
