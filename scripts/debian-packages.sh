@@ -127,10 +127,17 @@ step_piuparts() {
     (cd "$repo" && dpkg-scanpackages . >Packages 2>/dev/null)
     echo "piuparts: install, purge, install, remove, purge (log in build/debian/piuparts.log)"
     rm -f "$out/piuparts.log"
-    if ! unshare -m --propagation private \
+    # piuparts' copy of the chroot goes on a tmpfs of this step's own, where
+    # the copy's device nodes work: where TMPDIR is mounted nodev, as a
+    # tmpfs /tmp is (the default of Debian 13), Debian 12's piuparts leaves
+    # them as they are, and the packages' scripts can't write to /dev/null.
+    local copies=$work/piuparts
+    mkdir "$copies"
+    if ! unshare -m --propagation private sh -c 'mount -t tmpfs -o mode=0700 piuparts "$1" && shift && exec "$@"' \
+            sh "$copies" \
             piuparts --existing-chroot="$chroot_dir" --mirror="$mirror main" --distribution="$codename" \
                      --bindmount="$repo" --extra-repo="deb [trusted=yes] file://$repo ./" \
-                     --install-purge-install --tmpdir="$work" --log-file="$out/piuparts.log" \
+                     --install-purge-install --tmpdir="$copies" --log-file="$out/piuparts.log" \
                      "${ignore[@]}" "${debs[@]}" >"$work/piuparts.out" 2>&1; then
         tail -n 60 "$out/piuparts.log"
         echo "FAIL: piuparts"
