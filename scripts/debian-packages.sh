@@ -129,8 +129,8 @@ step_piuparts() {
     rm -f "$out/piuparts.log"
     # piuparts' copy of the chroot goes on a tmpfs of this step's own, where
     # the copy's device nodes work: where TMPDIR is mounted nodev, as a
-    # tmpfs /tmp is (the default of Debian 13), Debian 12's piuparts leaves
-    # them as they are, and the packages' scripts can't write to /dev/null.
+    # tmpfs /tmp is (the default of Debian 13), the packages' scripts in
+    # Debian 12's piuparts can't write to /dev/null.
     local copies=$work/piuparts
     mkdir "$copies"
     if ! unshare -m --propagation private sh -c 'mount -t tmpfs -o mode=0700 piuparts "$1" && shift && exec "$@"' \

@@ -25,16 +25,20 @@ expected="$windir\\Fonts"
 printf 'the clipboard as it was' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
 holder=$!
 
-wine "$folder/Quillane.exe" &
+# Wine's own output goes to a file of the test's: a process that Wine starts
+# for the program (its desktop's explorer) and that outlives it would
+# otherwise hold the test's output open, and CTest waits for that.
+wine "$folder/Quillane.exe" >"$folder/wine.log" 2>&1 &
 pid=$!
-desktop=$(wine_desktop)
-
 # Until the dialog is up keys may be lost, so they are typed again after
 # each second without the path. A try that finds the focus on the list, after
-# a Tab of a try cut short, moves it back to OK; the next one finds OK.
+# a Tab of a try cut short, moves it back to OK; the next one finds OK. The
+# desktop is looked for at each try: one found as it ended is gone by the
+# next.
 seen=""
 for attempt in $(seq 10); do
-    xdotool mousemove --window "$desktop" 10 10 key Tab Home ctrl+c
+    desktop=$(wine_desktop)
+    xdotool mousemove --window "$desktop" 10 10 key Tab Home ctrl+c || true
     for _ in $(seq 10); do
         seen=$(xclip -o -selection clipboard 2>/dev/null || true)
         if [ "$seen" = "$expected" ]; then
@@ -47,5 +51,6 @@ for attempt in $(seq 10); do
         sleep 0.1
     done
 done
-echo "X's clipboard holds \"$seen\", not \"$expected\""
+echo "X's clipboard holds \"$seen\", not \"$expected\"; Wine said:"
+tail -n 20 "$folder/wine.log"
 exit 1

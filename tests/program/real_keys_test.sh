@@ -16,16 +16,19 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
 cp "$exe" "$folder/Quillane.exe"
 cp "$ini" "$folder/Quillane.ini"
 
-wine "$folder/Quillane.exe" &
+# Wine's own output goes to a file of the test's: a process that Wine starts
+# for the program (its desktop's explorer) and that outlives it would
+# otherwise hold the test's output open, and CTest waits for that.
+wine "$folder/Quillane.exe" >"$folder/wine.log" 2>&1 &
 pid=$!
-
-desktop=$(wine_desktop)
 
 # The key goes to the X window under the pointer, and from there to the
 # dialog. Until the dialog is up a key may be lost, so it is typed again
-# after each second that the program is still running.
+# after each second that the program is still running. The desktop is
+# looked for at each try: one found as it ended is gone by the next.
 for attempt in $(seq 10); do
-    xdotool mousemove --window "$desktop" 10 10 key "$key"
+    desktop=$(wine_desktop)
+    xdotool mousemove --window "$desktop" 10 10 key "$key" || true
     for _ in $(seq 10); do
         if ! kill -0 "$pid" 2>/dev/null; then
             status=0
@@ -36,5 +39,6 @@ for attempt in $(seq 10); do
         sleep 0.1
     done
 done
-echo "Quillane.exe was still running after ten presses of $key"
+echo "Quillane.exe was still running after ten presses of $key; Wine said:"
+tail -n 20 "$folder/wine.log"
 exit 1
