@@ -5,6 +5,7 @@ scripts/with-desktop.sh; the programs come from the environment:
 QUILLANE_GTK, QUILLANE_PLAIN (quillane), QUILLANE_PROBE (the viewer with its
 result printed) and QUILLANE_INI (the shipped list)."""
 
+import faulthandler
 import os
 import re
 import shutil
@@ -112,8 +113,16 @@ def wait_until_idle(pid, quiet=1.5, timeout=30):
         elif time.monotonic() - since >= quiet:
             return
 
+# Every wait of these tests has its deadline, but a single AT-SPI call may
+# not return: a test still running after this long prints where each of
+# its threads is, and goes on until CTest's timeout ends it.
+STACKS_AFTER = 300
+
+
 class Desktop(unittest.TestCase):
     def setUp(self):
+        faulthandler.dump_traceback_later(STACKS_AFTER)
+        self.addCleanup(faulthandler.cancel_dump_traceback_later)
         self.scratch = tempfile.mkdtemp(prefix="quillane-desktop-test-")
         self.home = os.path.join(self.scratch, "home")
         os.mkdir(self.home)
