@@ -25,11 +25,7 @@ expected="$windir\\Fonts"
 printf 'the clipboard as it was' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
 holder=$!
 
-# Wine's own output goes to a file of the test's: a process that Wine starts
-# for the program (its desktop's explorer) and that outlives it would
-# otherwise hold the test's output open, and CTest waits for that.
-wine "$folder/Quillane.exe" >"$folder/wine.log" 2>&1 &
-pid=$!
+wine_start "$folder/Quillane.exe" "$folder/wine.log"
 # Until the dialog is up keys may be lost, so they are typed again after
 # each second without the path. A try that finds the focus on the list, after
 # a Tab of a try cut short, moves it back to OK; the next one finds OK. The

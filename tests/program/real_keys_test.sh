@@ -16,11 +16,7 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$folder"' EXIT
 cp "$exe" "$folder/Quillane.exe"
 cp "$ini" "$folder/Quillane.ini"
 
-# Wine's own output goes to a file of the test's: a process that Wine starts
-# for the program (its desktop's explorer) and that outlives it would
-# otherwise hold the test's output open, and CTest waits for that.
-wine "$folder/Quillane.exe" >"$folder/wine.log" 2>&1 &
-pid=$!
+wine_start "$folder/Quillane.exe" "$folder/wine.log"
 
 # The key goes to the X window under the pointer, and from there to the
 # dialog. Until the dialog is up a key may be lost, so it is typed again

@@ -13,3 +13,12 @@ wine_desktop() {
     xwininfo -root -tree | head -n 20 >&2
     return 1
 }
+
+# wine_start EXE LOG: EXE started under Wine in the background, its pid in
+# pid. Wine's output goes to LOG, a file of the test's: a process that Wine
+# starts for the program (its desktop's explorer) and that outlives it would
+# otherwise hold the test's output open, and CTest waits for that.
+wine_start() {
+    wine "$1" >"$2" 2>&1 &
+    pid=$!
+}
