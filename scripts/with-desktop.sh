@@ -23,11 +23,30 @@ shift
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true; wait $wm 2>/dev/null || true' EXIT
-# Ready once the window manager says so on the root window (EWMH).
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# Ready once the window manager has answered an event, not merely started.
+# openbox can sleep on requests that reach it while it starts: a window's
+# map and moves were seen to wait there for ten minutes, until a change on
+# the root window woke it. It sets the root's desktop names as it starts,
+# and puts them back when they are taken away. So, once it has set them,
+# they are taken away, and the root is touched again each twentieth of a
+# second (a property of our own, set and taken away) until openbox has put
+# them back: by then it is handling events as they come.
+names_shown() { xprop -root _NET_DESKTOP_NAMES 2>/dev/null | grep -q '='; }
+removed='' ready=''
+deadline=$((SECONDS + 15))
+while [ "$SECONDS" -lt "$deadline" ]; do
+    if names_shown; then
+        [ -n "$removed" ] && ready=1 && break
+        xprop -root -remove _NET_DESKTOP_NAMES && removed=1
+    elif [ -n "$removed" ]; then
+        xprop -root -f QUILLANE_WAKE 8s -set QUILLANE_WAKE 1 && xprop -root -remove QUILLANE_WAKE
+    fi
     sleep 0.05
 done
+if [ -z "$ready" ]; then
+    echo "with-desktop.sh: openbox didn't answer on display $DISPLAY within 15 s" >&2
+    exit 1
+fi
 # GTK draws with cairo where there is no GPU, and speaks AT-SPI.
 export GSK_RENDERER=cairo GTK_A11Y=atspi NO_AT_BRIDGE=0
 unset WAYLAND_DISPLAY

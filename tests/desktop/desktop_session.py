@@ -60,6 +60,11 @@ def states(node):
 
 
 def run(argv, **kwargs):
+    """A tool's run, its output captured. A tool that waits on something
+    that never comes (a window, a selection's owner) fails the test after a
+    minute, with the command line, instead of holding it until CTest's
+    limit."""
+    kwargs.setdefault("timeout", 60)
     return subprocess.run(argv, capture_output=True, text=True, check=False, **kwargs)
 
 
@@ -160,10 +165,13 @@ class Window:
     # --- X ---
     def xid(self):
         def look():
-            ids = xdotool("search", "--sync", "--onlyvisible", "--pid", str(self.process.pid),
+            ids = xdotool("search", "--onlyvisible", "--pid", str(self.process.pid),
                           "--name", "^Quillane Viewer$").split()
             return ids[0] if ids else None
-        return wait_for(look)
+        found = wait_for(look)
+        if found is None:
+            raise AssertionError(f"the window of process {self.process.pid} wasn't shown within {TIMEOUT:.0f} s")
+        return found
 
     def geometry(self):
         """The client area: x, y, width and height on the screen."""
