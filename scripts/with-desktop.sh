@@ -20,7 +20,7 @@ if [ "${1:-}" != --inside ]; then
     exit "$status"
 fi
 shift
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >"$HOME/openbox-output" 2>&1 &
 wm=$!
 trap 'kill $wm 2>/dev/null || true; wait $wm 2>/dev/null || true' EXIT
 # Ready once the window manager has answered an event, not merely started.
@@ -34,7 +34,7 @@ trap 'kill $wm 2>/dev/null || true; wait $wm 2>/dev/null || true' EXIT
 names_shown() { xprop -root _NET_DESKTOP_NAMES 2>/dev/null | grep -q '='; }
 removed='' ready=''
 deadline=$((SECONDS + 15))
-while [ "$SECONDS" -lt "$deadline" ]; do
+while [ "$SECONDS" -lt "$deadline" ] && kill -0 "$wm" 2>/dev/null; do
     if names_shown; then
         [ -n "$removed" ] && ready=1 && break
         xprop -root -remove _NET_DESKTOP_NAMES && removed=1
@@ -44,7 +44,11 @@ while [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.05
 done
 if [ -z "$ready" ]; then
-    echo "with-desktop.sh: openbox didn't answer on display $DISPLAY within 15 s" >&2
+    if kill -0 "$wm" 2>/dev/null; then
+        echo "with-desktop.sh: openbox didn't answer on display $DISPLAY within 15 s" >&2
+    else
+        echo "with-desktop.sh: openbox ended on display $DISPLAY before it answered: $(tr '\n' ' ' <"$HOME/openbox-output")" >&2
+    fi
     exit 1
 fi
 # GTK draws with cairo where there is no GPU, and speaks AT-SPI.

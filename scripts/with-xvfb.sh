@@ -22,8 +22,11 @@ map_root=()
 # No socket in the file system either (-nolisten unix): clients reach the
 # server by its abstract socket, and where no private /tmp can be had (a
 # user in a chroot or a container) Xvfb would otherwise make a
-# /tmp/.X11-unix that outlives it.
-server=(Xvfb -displayfd 3 -screen 0 "${QUILLANE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -nolisten unix)
+# /tmp/.X11-unix that outlives it. No reset when the last client leaves
+# (-noreset): a client that connects while the server resets is turned
+# away ("Failed to open the display"), as a window manager starting beside
+# a short-lived tool was, and a reset throws away the root's properties.
+server=(Xvfb -displayfd 3 -screen 0 "${QUILLANE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -nolisten unix -noreset)
 if unshare "${map_root[@]}" --mount --propagation private true 2>/dev/null; then
     # exec keeps the pid the server's, so that the kill above reaches it.
     unshare "${map_root[@]}" --mount --propagation private \
