@@ -1,44 +1,46 @@
 #!/bin/bash
 # Installs the Debian packages that building and testing need, where they
-# are missing. "linux" is enough to build and run quillane; "native" adds
-# what the Linux tests need: GoogleTest, Google Benchmark, xdg-user-dir,
-# tmux, valgrind, clang's sanitizers and libFuzzer, GTK 4 for quillane-gtk
-# with the desktop its window tests run in (Xvfb, openbox, a D-Bus session,
-# AT-SPI read from Debian's python3, weston for Wayland, xclip to read the
-# clipboard, orca to hear it as a blind user does, a font); "all" adds
-# the cross compiler and Wine (32- and 64-bit) that the Windows tests run
-# on, dpkg-dev, lintian, man and the desktop file and AppStream validators
-# for the Debian packages, build-essential and debhelper to build them and
-# Debian's QA tools that test them (piuparts, autopkgtest, reprotest with
-# faketime, disorderfs and sudo for its variations, diffoscope), and
-# debootstrap for their chroot and the Linux tests on Debian 13. "cross" is
-# "native" with the cross compiler and Wine: what a Debian 13 root needs to
-# build and test both halves.
+# are missing. "linux" is enough to build and run quillane. "native" adds
+# the build dependencies of the Debian packages, as debian/control names
+# them (apt-get build-dep: GTK 4, GoogleTest and the tools the Linux tests
+# run, their desktop among them), and what only this tree's own Linux
+# builds and tests use: Google Benchmark, clang's sanitizers and libFuzzer,
+# xclip to read the clipboard, orca to hear it as a blind user does. "all"
+# adds the cross compiler and Wine (32- and 64-bit) that the Windows tests
+# run on, lintian, man and the desktop file and AppStream validators for
+# the Debian packages, Debian's QA tools that test them (piuparts,
+# autopkgtest, reprotest with faketime, disorderfs and sudo for its
+# variations, diffoscope) and mmdebstrap, sbuild and debootstrap for their
+# clean chroots and the Linux tests on Debian 13. "cross" is "native" with
+# the cross compiler and Wine: what a Debian 13 root needs to build and test
+# both halves. "bench" is what bench/run.sh measures with.
 set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-# Each name is one that Debian 12 and 13 both have: libclang-rt-dev is the
-# runtime of each release's default clang (14 on 12, 19 on 13), llvm its
-# llvm-symbolizer, without which the sanitizers' reports name no function
-# (and LeakSanitizer's suppressions, which go by name, match nothing).
+# Each set is a list of its own, named here once; a set for one job goes
+# beside them. Each name is one that Debian 12 and 13 both have:
+# libclang-rt-dev is the runtime of each release's default clang (14 on 12,
+# 19 on 13), llvm its llvm-symbolizer, without which the sanitizers' reports
+# name no function (and LeakSanitizer's suppressions, which go by name,
+# match nothing).
 linux_packages=(cmake ninja-build g++ libncurses-dev)
-native_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-dev llvm
-                 xvfb xdotool imagemagick x11-utils
-                 libgtk-4-dev pkgconf openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
-                 weston xclip orca fonts-dejavu-core locales libc-l10n strace procps binutils util-linux)
+native_packages=(libbenchmark-dev clang libclang-rt-dev llvm xclip orca binutils)
 windows_packages=(g++-mingw-w64-i686 wine wine32:i386 wine64)
-test_packages=("${native_packages[@]}" "${windows_packages[@]}"
-               build-essential dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap
-               debhelper piuparts autopkgtest reprotest diffoscope-minimal faketime disorderfs fuse3 sudo xauth)
-
+qa_packages=(build-essential dpkg-dev lintian devscripts man-db desktop-file-utils appstream
+             piuparts autopkgtest reprotest diffoscope-minimal faketime disorderfs fuse3 sudo
+             debootstrap mmdebstrap sbuild uidmap)
 # What bench/run.sh times quillane against and measures it with.
 bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgtk-4-dev libxdamage-dev zenity x11-utils xvfb valgrind)
 
+# Whether debian/control's build dependencies (with the tests', which
+# carry <!nocheck>) come too.
+build_deps=yes
 case "${1:-all}" in
-linux) wanted=("${linux_packages[@]}") ;;
-bench) wanted=("${bench_packages[@]}") ;;
+linux) wanted=("${linux_packages[@]}"); build_deps="" ;;
+bench) wanted=("${bench_packages[@]}"); build_deps="" ;;
 native) wanted=("${linux_packages[@]}" "${native_packages[@]}") ;;
 cross) wanted=("${linux_packages[@]}" "${native_packages[@]}" "${windows_packages[@]}") ;;
-all) wanted=("${linux_packages[@]}" "${test_packages[@]}") ;;
+all) wanted=("${linux_packages[@]}" "${native_packages[@]}" "${windows_packages[@]}" "${qa_packages[@]}") ;;
 *) echo "usage: $0 [linux|native|cross|bench|all]" >&2; exit 2 ;;
 esac
 
@@ -47,6 +49,20 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$package")
 done
+# The build dependencies that apt would install (it reads them, with their
+# versions, architectures and profiles, from debian/control; simulated, so
+# any user may ask).
+build_deps_missing=()
+if [ -n "$build_deps" ]; then
+    if simulated=$(apt-get -s -q build-dep "$source_dir" 2>/dev/null); then
+        mapfile -t build_deps_missing < <(awk '$1 == "Inst" { print $2 }' <<<"$simulated")
+    else
+        # apt can't say yet (no package lists): root asks again after
+        # apt-get update.
+        build_deps_missing=("debian/control's build dependencies")
+    fi
+fi
+missing+=("${build_deps_missing[@]}")
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 # Only root can install them. An ordinary user goes through sudo where it
@@ -72,4 +88,12 @@ for package in "${missing[@]}"; do
 done
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#build_deps_missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get build-dep -y -q --no-install-recommends "$source_dir"
+fi
+listed=()
+for package in "${missing[@]}"; do
+    [[ " ${build_deps_missing[*]} " == *" $package "* ]] || listed+=("$package")
+done
+[ ${#listed[@]} -eq 0 ] ||
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${listed[@]}"

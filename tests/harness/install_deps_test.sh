@@ -4,9 +4,10 @@
 # user whom sudo lets in without a password installs through it, and a user
 # without sudo, or whom sudo would ask for a password away from a terminal,
 # is told in one line what to run as root, with no prompt and nothing
-# installed; with nothing missing nothing is run. What "all" installs holds
-# every build dependency in debian/control, and build-essential, which
-# dpkg-buildpackage asks for too.
+# installed; with nothing missing nothing is run. "all" takes the build
+# dependencies from debian/control through apt (apt-get build-dep on the
+# source tree), names what apt says is missing, and installs them with
+# build-dep, the rest of its list with install.
 # Usage: install_deps_test.sh SOURCE
 set -euo pipefail
 source=$1
@@ -31,9 +32,19 @@ cat >"$bin/dpkg-query" <<'EOF'
 #!/bin/bash
 [ "$STUB_INSTALLED" = yes ] && printf 'install ok installed'
 EOF
+# i386 is a foreign architecture already (for wine32:i386).
+cat >"$bin/dpkg" <<'EOF'
+#!/bin/bash
+[ "$1" = --print-foreign-architectures ] && echo i386
+EOF
+# apt-get -s (a simulation) says it would install what STUB_BUILD_DEPS
+# names, as apt prints it.
 cat >"$bin/apt-get" <<'EOF'
 #!/bin/bash
 echo "${STUB_VIA:-}apt-get $*" >>"$CALLS"
+if [ "$1" = -s ]; then
+    for package in ${STUB_BUILD_DEPS:-}; do echo "Inst $package (1.0 Debian:12/stable [amd64])"; done
+fi
 EOF
 # sudo: "allowed" lets the user in without a password, "password" would
 # ask for one (and -n refuses), as for a user sudo doesn't know.
@@ -49,7 +60,7 @@ EOF
 chmod +x "$bin"/*
 # The few tools it needs besides, as they are (linked after the chmod,
 # which would follow the links).
-for tool in tr grep dirname; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
+for tool in tr grep dirname awk; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
 
 # uid | user | groups | sudo (none, allowed, password) | installed | exit status | what is run
 while IFS='|' read -r uid user groups sudo installed want_status want_calls; do
@@ -86,20 +97,26 @@ done <<'EOF'
 0|rootdone|root|allowed|yes|0|
 EOF
 
-# What "all" would install, from the line a user without sudo is told.
+# What "all" would install, from the line a user without sudo is told, and
+# what root installs.
+deps="libfake-build-dep-dev fake-test-tool"
 env -i PATH="$bin" CALLS="$work/all-calls" STUB_UID=1000 STUB_USER=newcomer STUB_GROUPS=newcomer \
-    STUB_INSTALLED=no "$BASH" "$source/scripts/install-deps.sh" all </dev/null 2>"$work/all-err" >/dev/null || true
+    STUB_INSTALLED=no STUB_BUILD_DEPS="$deps" \
+    "$BASH" "$source/scripts/install-deps.sh" all </dev/null 2>"$work/all-err" >/dev/null || true
 mv "$work/sudo.off" "$bin/sudo" 2>/dev/null || true
 all=" $(sed -n 's/^.*install-deps.sh: \(.*\) must be installed first.*$/\1/p' "$work/all-err") "
-# Each build dependency's name, without its version, architectures or
-# profiles; debhelper-compat is debhelper's.
-needed=$(awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") }
-              on && /^[^ ]/ && !/^Build-Depends:/ { on = 0 }
-              on { print }' "$source/debian/control" \
-    | tr ',' '\n' | awk 'NF { print $1 }' | sed 's/^debhelper-compat$/debhelper/')
-[ -n "$needed" ] || fail "no build dependencies read from debian/control"
 [ -n "${all// }" ] || { fail "a user without sudo isn't told what \`install-deps.sh all\` installs:"; cat "$work/all-err"; }
-for package in $needed build-essential; do
-    [[ $all == *" $package "* ]] || fail "\`install-deps.sh all\` doesn't install $package, which the package build needs"
+grep -qxF "apt-get -s -q build-dep $source" "$work/all-calls" \
+    || fail "\`install-deps.sh all\` doesn't ask apt for the build dependencies of $source/debian/control"
+for package in $deps g++-mingw-w64-i686 lintian; do
+    [[ $all == *" $package "* ]] || fail "\`install-deps.sh all\` doesn't name $package"
 done
+env -i PATH="$bin" CALLS="$work/root-calls" STUB_UID=0 STUB_USER=root STUB_GROUPS=root \
+    STUB_INSTALLED=no STUB_BUILD_DEPS="$deps" \
+    "$BASH" "$source/scripts/install-deps.sh" all </dev/null >/dev/null 2>&1 || fail "\`install-deps.sh all\` failed as root"
+grep -q "^apt-get build-dep -y .* $source\$" "$work/root-calls" \
+    || fail "root's \`install-deps.sh all\` doesn't install debian/control's build dependencies with apt-get build-dep"
+if grep "^apt-get install" "$work/root-calls" | grep -qw -e libfake-build-dep-dev -e fake-test-tool; then
+    fail "root's \`install-deps.sh all\` names build dependencies to apt-get install too"
+fi
 exit "$status"
