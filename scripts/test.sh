@@ -10,6 +10,13 @@
 #   build/win32-release/Quillane-1.05-win32.zip
 # and SHA256SUMS beside each.
 #
+# Each build tree's chain, configure, build and test, is its workflow preset
+# (CMakePresets.json), and the order and preparation of the tests within a
+# tree are CTest's (fixtures, labels: tests/CMakeLists.txt); this script
+# keeps what only it can do: what is installed, the /tmp of the run, the
+# order of the trees, the run as nobody, the Debian 13 root and the closing
+# line.
+#
 # The run has a /tmp of its own and fails if anything is left in it
 # (scripts/with-private-tmp.sh). A suite that fails doesn't stop the ones
 # after it; a build that fails does. The run ends with what was skipped and
@@ -82,10 +89,19 @@ failed=0
 results_of() { # name results-file
     [ -s "$2" ] || { echo "failed $1: it ended before it wrote its results" >>"$results/checks"; failed=1; }
 }
-suite() { # name command...
-    local name=$1
-    shift
-    "$@" --output-junit "$results/$name.xml" || failed=1
+# A build tree's workflow preset, whose test step writes its results to
+# build/test-results/RESULTS.xml, run by COMMAND where one is given (a
+# display for it). A build that fails stops the run (building again, as the
+# failed workflow would have, tells a failed build from failed tests).
+workflow() { # preset build-preset results [command...]
+    local preset=$1 build=$2 name=$3 status=0
+    shift 3
+    "$@" cmake --workflow --preset "$preset" || status=$?
+    if [ "$status" -ne 0 ] && ! cmake --build --preset "$build" >/dev/null 2>&1; then
+        echo "FAIL: the $build build tree can't be configured or built (above): the run ends here"
+        exit 1
+    fi
+    [ "$status" -eq 0 ] || failed=1
     results_of "$name" "$results/$name.xml"
 }
 # A check that isn't a CTest suite, counted as one test.
@@ -100,27 +116,26 @@ check() { # name command...
     fi
 }
 
-echo "== Build: Linux, the Windows release, Windows with its tests"
-cmake --preset linux
-cmake --build --preset linux
-cmake --preset win32-release
-cmake --build --preset win32-release
-# The program tests hold the released exe, not the test tree's own.
-cmake --preset win32 -DQUILLANE_EXE_UNDER_TEST="$PWD/build/win32-release/bin/Quillane.exe"
-cmake --build --preset win32
+echo "== The Windows release files: built, and their checks"
+workflow win32-release win32-release win32-release
+check "the zip and its SHA256SUMS" sh -c 'cd build/win32-release && cpack >/dev/null && sha256sum -c SHA256SUMS'
+check "the Windows files built twice, the same bytes" scripts/reproducible-release.sh
 
-# The Windows side that the Linux tests compare with, run under Wine.
+echo "== Windows with its tests, under Wine on Xvfb, in a 32-bit and a 64-bit prefix"
+# The program tests hold the released exe, not the test tree's own.
+export QUILLANE_EXE_UNDER_TEST=$PWD/build/win32-release/bin/Quillane.exe
+workflow win32 win32 wine-win32 env QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh
+workflow win64 win32 wine-win64 env QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh
+
+# The Windows side that the Linux tests compare with, run under Wine (its
+# prefix made first: the fixture Wine.ThePrefixIsReady).
 export QUILLANE_PROFILE_PROBE="$PWD/build/win32/tests/probes/profile_probe.exe"
 export QUILLANE_WINDOWS_LIST_PROBE="$PWD/build/win32/tests/probes/folder_list_probe.exe"
 export QUILLANE_WINDOWS_LANGUAGE_PROBE="$PWD/build/win32/tests/probes/language_probe.exe"
 export QUILLANE_WINE_RUN="$PWD/scripts/wine-run"
 
 echo "== Linux"
-# Some Linux tests run the Windows probes under Wine: its prefix is made
-# first, so that two probes starting at once on a new tree don't both set
-# about making it (one was seen to find its server's folder gone).
-scripts/wine-prepare.sh
-suite linux ctest --preset linux
+workflow linux linux linux
 if [ "$(id -u)" -eq 0 ]; then
     echo "== Linux, as an ordinary user with no home (nobody, HOME=/nonexistent)"
     # Its results are written as nobody, in a folder of nobody's that is
@@ -134,8 +149,7 @@ fi
 
 echo "== Linux on Debian 13, built and tested in a Debian 13 root (scripts/debian-root.sh)"
 if [ "$(id -u)" -eq 0 ]; then
-    check "the Linux tests in a Debian 13 root" scripts/debian-root.sh trixie cross sh -c \
-        'cmake --preset linux && cmake --build --preset linux && ctest --preset linux'
+    check "the Linux tests in a Debian 13 root" scripts/debian-root.sh trixie cross cmake --workflow --preset linux
 else
     echo "skipped: making a Debian 13 root needs root"
 fi
@@ -146,21 +160,12 @@ echo "== Windows on Debian 13: its MinGW-w64 and its Wine 10, in the same root"
 # kinds of prefix; Wine's TMPDIR there: scripts/wine-env.sh.
 if [ "$(id -u)" -eq 0 ]; then
     check "the Windows tests in a Debian 13 root" scripts/debian-root.sh trixie cross sh -c \
-        'cmake --preset win32-release && cmake --build --preset win32-release && ctest --preset win32-release &&
-         cmake --preset win32 -DQUILLANE_EXE_UNDER_TEST="$PWD/build/win32-release/bin/Quillane.exe" &&
-         cmake --build --preset win32 && QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh'
+        'cmake --workflow --preset win32-release &&
+         export QUILLANE_EXE_UNDER_TEST="$PWD/build/win32-release/bin/Quillane.exe" QUILLANE_NEW_XVFB=1 &&
+         scripts/with-xvfb.sh cmake --workflow --preset win32 && scripts/with-xvfb.sh cmake --workflow --preset win64'
 else
     echo "skipped: making a Debian 13 root needs root"
 fi
-
-echo "== Windows, under Wine on Xvfb"
-QUILLANE_NEW_XVFB=1 scripts/with-xvfb.sh scripts/wine-tests.sh || failed=1
-for arch in win32 win64; do results_of "wine-$arch" "$results/wine-$arch.xml"; done
-
-echo "== The release files"
-suite win32-release ctest --preset win32-release
-check "the zip and its SHA256SUMS" sh -c 'cd build/win32-release && cpack >/dev/null && sha256sum -c SHA256SUMS'
-check "the Windows files built twice, the same bytes" scripts/reproducible-release.sh
 
 # --- The Debian packages, with Debian's tools (scripts/debian-packages.sh) ---
 # dpkg-buildpackage (its tests as dh_auto_test runs them), the packages'
@@ -177,9 +182,7 @@ check "the Debian packages and their SHA256SUMS" sh -c 'cd build/debian && sha25
 # --- end of the Debian packages ---
 
 echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset sanitize
-cmake --build --preset sanitize
-suite sanitize ctest --preset sanitize
+workflow sanitize sanitize sanitize
 
 echo "== Fuzzing"
 scripts/fuzz.sh "${QUILLANE_FUZZ_SECONDS:-60}" | tee "$results/fuzz.log" || failed=1
