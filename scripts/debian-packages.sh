@@ -25,7 +25,9 @@ cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build/debian
 version=1.05
-mirror=http://deb.debian.org/debian
+# This machine's own archive and proxy (scripts/debian-mirror.sh).
+. "$root/scripts/debian-mirror.sh"
+mirror=$quillane_mirror
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 arch=$(dpkg --print-architecture)
 debs=("$out/quillane_${version}-1_$arch.deb" "$out/quillane-gtk_${version}-1_$arch.deb")

@@ -14,6 +14,9 @@
 # the run, and runs side by side share nothing but the read-only root. The
 # source tree is seen read-only at /src, with a build/ of the run's own,
 # left afterwards in build/roots/RELEASE-build (the last run's).
+# The archive is this machine's own APT source, and its proxy APT's
+# (scripts/debian-mirror.sh: QUILLANE_DEBIAN_MIRROR and http_proxy say
+# otherwise), for debootstrap and for the apt inside the root.
 # Needs root; fails, saying why, where the archive can't be reached.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,12 +31,13 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "$0: making and entering a Debian $release root needs root" >&2
     exit 1
 fi
-mirror=${QUILLANE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+. scripts/debian-mirror.sh
+mirror=$quillane_mirror
 source=$PWD
 roots=$source/build/roots
 mkdir -p "$roots"
 
-key=$({ echo "$release $packages $mirror"; date -u +%G-W%V; cat scripts/install-deps.sh scripts/debian-root.sh; } \
+key=$({ echo "$release $packages $mirror"; date -u +%G-W%V; cat scripts/install-deps.sh scripts/debian-root.sh debian/control; } \
     | sha256sum | cut -c1-12)
 root=$roots/$release-$key
 
@@ -103,16 +107,23 @@ make_root() {
         exit 1
     fi
     mkdir "$made/root/src"
-    cp scripts/install-deps.sh "$made/root/install-deps.sh"
+    # install-deps.sh, and the debian/control whose build dependencies it
+    # installs, in a folder of their own.
+    mkdir -p "$made/root/deps/scripts" "$made/root/deps/debian"
+    cp scripts/install-deps.sh "$made/root/deps/scripts/"
+    cp debian/control "$made/root/deps/debian/"
+    # The proxy, for the root's apt as for this machine's.
+    [ -z "${http_proxy:-}" ] ||
+        printf 'Acquire::http::Proxy "%s";\n' "$http_proxy" >"$made/root/etc/apt/apt.conf.d/01quillane-proxy"
     if ! in_namespace 'top=$1 ci=""
         mount_system "$top" "$2"
         cp /etc/resolv.conf "$top/etc/resolv.conf"
-        '"$enter"' bash /install-deps.sh "$3"' "$made/root" "$made/tmp" "$packages" >"$made/install.log" 2>&1; then
+        '"$enter"' bash /deps/scripts/install-deps.sh "$3"' "$made/root" "$made/tmp" "$packages" >"$made/install.log" 2>&1; then
         tail -n 20 "$made/install.log" >&2
         echo "FAIL: the packages of the Debian $release root could not be installed (log above)" >&2
         exit 1
     fi
-    rm -f "$made/root/install-deps.sh" "$made/root/var/cache/apt/archives/"*.deb
+    rm -rf "$made/root/deps" "$made/root/var/cache/apt/archives/"*.deb
     mv -T "$made/root" "$root"
 }
 
