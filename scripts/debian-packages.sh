@@ -1,24 +1,31 @@
 #!/bin/bash
 # The Debian packages, built and checked as Debian builds and checks them:
-#   build        dpkg-buildpackage -us -uc -b on a copy of this tree in
-#                build/debian/quillane-1.05 (the tests run as dh_auto_test
-#                runs them, unless DEB_BUILD_OPTIONS says nocheck); the
-#                packages, their -dbgsym, .buildinfo, .changes and a
-#                SHA256SUMS land in build/debian
+#   build        sbuild, in a clean chroot of the release (unshare mode, as
+#                its unprivileged build user "sbuild"; the tests run as
+#                dh_auto_test runs them, unless DEB_BUILD_OPTIONS says
+#                nocheck), from the source package of this tree; with
+#                autopkgtest among the steps, sbuild runs it too. Where
+#                sbuild can't run here (no subordinate user IDs for an
+#                ordinary user: /etc/subuid), dpkg-buildpackage -us -uc -b
+#                on this machine, saying so. The packages, their -dbgsym,
+#                .buildinfo, .changes, the log and a SHA256SUMS land in
+#                build/debian
 #   check        tests/packaging/check_deb.sh on them: files, Depends,
 #                debug symbols, validators, manual pages, hardening, lintian
 #   piuparts     install, purge, install again, remove and purge, in a clean
-#                chroot of this release
-#   autopkgtest  debian/tests on the installed packages, in a copy of that
-#                chroot (the chroot virt server)
+#                chroot of the release
+#   autopkgtest  debian/tests on the installed packages, in a clean chroot
+#                of the release (sbuild's --run-autopkgtest, autopkgtest's
+#                unshare virt server): asked for with build
 #   reprotest    two builds from the sources, varied as reprotest varies
 #                them, held to the same bytes; the build user in a run of its
 #                own
-# The chroot is made once with debootstrap from the Debian archive and kept
-# in build/debian-chroot, made again when it is a week old. Each step's
-# scratch folders and mounts are its own (a private mount namespace), so
-# runs in other clones go on beside it. Every tool must run: one that can't
-# fails the step.
+# Each clean chroot is made afresh for the run by mmdebstrap, a tarball in
+# the run's scratch folder (nothing is kept, so nothing ages), of this
+# machine's release or QUILLANE_DEBIAN_RELEASE, from this machine's archive
+# and proxy (scripts/debian-mirror.sh). Each step's scratch folders and
+# mounts are its own (a private mount namespace), so runs in other clones go
+# on beside it. Every tool must run: one that can't fails the step.
 # Usage: scripts/debian-packages.sh [build|check|piuparts|autopkgtest|reprotest]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +35,7 @@ version=1.05
 # This machine's own archive and proxy (scripts/debian-mirror.sh).
 . "$root/scripts/debian-mirror.sh"
 mirror=$quillane_mirror
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+codename=${QUILLANE_DEBIAN_RELEASE:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
 arch=$(dpkg --print-architecture)
 debs=("$out/quillane_${version}-1_$arch.deb" "$out/quillane-gtk_${version}-1_$arch.deb")
 # As many jobs as there are CPUs, where DEB_BUILD_OPTIONS doesn't say.
@@ -55,9 +62,112 @@ copy_sources() { # folder
         | (cd "$root" && xargs -0 cp --parents -t "$1")
 }
 
+# The steps asked for, so that the build runs autopkgtest where it is one.
+steps=("$@")
+[ ${#steps[@]} -gt 0 ] || steps=(build check piuparts autopkgtest reprotest)
+asked() { [[ " ${steps[*]} " == *" $1 "* ]]; }
+
+# A clean chroot of the release, made by mmdebstrap as a tarball in the
+# run's scratch folder, once a run for each variant: "buildd" for sbuild,
+# "minbase" for piuparts and autopkgtest (gzip: piuparts reads no other).
+tarball() { # variant -> prints its path
+    local variant=$1 file=$work/$codename-$1.tar.gz
+    if [ ! -f "$file" ]; then
+        need mmdebstrap
+        echo "mmdebstrap --variant=$variant $codename from $mirror" >&2
+        if ! mmdebstrap --variant="$variant" "$codename" "$file" "$mirror" >"$work/mmdebstrap-$variant.log" 2>&1; then
+            tail -n 30 "$work/mmdebstrap-$variant.log" >&2
+            echo "FAIL: mmdebstrap --variant=$variant $codename" >&2
+            exit 1
+        fi
+    fi
+    echo "$file"
+}
+
+# Runs a command with subordinate user and group IDs for this user, which
+# sbuild's and autopkgtest's unshare modes map into their chroots: root
+# without a range in /etc/subuid gets one in a private mount namespace, a
+# file of this step's own bound over /etc/subuid and /etc/subgid (the
+# machine's stay as they are); an ordinary user has the range Debian's
+# adduser gives, or none.
+with_subids() { # command...
+    local user
+    user=$(id -un)
+    if grep -q "^$user:" /etc/subuid 2>/dev/null && grep -q "^$user:" /etc/subgid 2>/dev/null; then
+        "$@"
+    elif [ "$(id -u)" -eq 0 ] && [ -f /etc/subuid ] && [ -f /etc/subgid ]; then
+        printf '%s:100000:65536\n' "$user" >"$work/subids"
+        unshare -m --propagation private sh -c \
+            'mount --bind "$1" /etc/subuid && mount --bind "$1" /etc/subgid && shift && exec "$@"' sh "$work/subids" "$@"
+    else
+        return 125
+    fi
+}
+can_unshare() {
+    command -v sbuild >/dev/null && command -v mmdebstrap >/dev/null && command -v newuidmap >/dev/null || return 1
+    [ "$(id -u)" -eq 0 ] || { grep -q "^$(id -un):" /etc/subuid 2>/dev/null && grep -q "^$(id -un):" /etc/subgid 2>/dev/null; }
+}
+
 step_build() {
-    need dpkg-buildpackage dh
     rm -rf "$out"
+    mkdir -p "$out"
+    if ! can_unshare; then
+        if asked autopkgtest; then
+            echo "FAIL: autopkgtest runs in sbuild's build, which can't run here (sbuild, mmdebstrap, uidmap and a range of $(id -un)'s own in /etc/subuid and /etc/subgid)"
+            exit 1
+        fi
+        echo "sbuild can't run here (it needs sbuild, mmdebstrap, uidmap and a range of $(id -un)'s own in /etc/subuid and /etc/subgid): dpkg-buildpackage on this machine"
+        build_here
+        return
+    fi
+    # The source package, made from a copy of this tree: the upstream
+    # tarball from the tree without debian/, then dpkg-source.
+    local source=$work/source
+    copy_sources "$source/quillane-$version"
+    tar -C "$source" --exclude="quillane-$version/debian" --sort=name --owner=0 --group=0 --numeric-owner \
+        ${SOURCE_DATE_EPOCH:+--mtime=@$SOURCE_DATE_EPOCH} -cf - "quillane-$version" | gzip -n >"$source/quillane_$version.orig.tar.gz"
+    (cd "$source/quillane-$version" && dpkg-source -b . >"$work/dpkg-source.log" 2>&1) \
+        || { cat "$work/dpkg-source.log"; echo "FAIL: dpkg-source"; exit 1; }
+    local buildd minbase=""
+    buildd=$(tarball buildd)
+    # sbuild's own settings: the build as the chroot's unprivileged user
+    # sbuild, not the caller (root would build as root), a failing
+    # autopkgtest fails the build, and the chroot goes even after a failure;
+    # its home is the run's.
+    mkdir -p "$work/home"
+    printf '%s\n' '$build_user = "sbuild";' '$autopkgtest_require_success = 1;' \
+        "\$purge_session = 'always';" "\$purge_build_directory = 'always';" '1;' >"$work/sbuildrc"
+    local options=(--chroot-mode=unshare --chroot="$buildd" --arch-any --no-arch-all
+                   --no-run-lintian --no-run-piuparts --build-dir="$out" --nolog)
+    # sbuild's own extra repository of this machine's archive, for the
+    # build dependencies, is the chroot's: mmdebstrap wrote it from $mirror.
+    if asked autopkgtest; then
+        minbase=$(tarball minbase)
+        # Not sbuild's default virt server, "null", which would install the
+        # packages on this machine: autopkgtest's unshare, in a minbase
+        # chroot whose package lists it fetches first (-U).
+        options+=(--run-autopkgtest --autopkgtest-opt=--output-dir="$out/autopkgtest" --autopkgtest-opt=-U
+                  --autopkgtest-opt=-- --autopkgtest-opt=unshare --autopkgtest-opt=--tarball="$minbase")
+    else
+        options+=(--no-run-autopkgtest)
+    fi
+    echo "sbuild --chroot-mode=unshare, $codename (DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-}), log in build/debian/build.log"
+    local status=0
+    (cd "$work" && with_subids env HOME="$work/home" SBUILD_CONFIG="$work/sbuildrc" \
+        sbuild "${options[@]}" "$source/quillane_$version-1.dsc") >"$out/build.log" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        tail -n 60 "$out/build.log"
+        echo "FAIL: sbuild (exit $status)"
+        exit 1
+    fi
+    grep -E '^(100% tests passed|[0-9]+% tests passed|The following tests)' "$out/build.log" || true
+    finish_build
+}
+
+# dpkg-buildpackage -us -uc -b on a copy of this tree in
+# build/debian/quillane-1.05, on this machine.
+build_here() {
+    need dpkg-buildpackage dh
     copy_sources "$out/quillane-$version"
     echo "dpkg-buildpackage -us -uc -b (DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-}), log in build/debian/build.log"
     if ! (cd "$out/quillane-$version" && dpkg-buildpackage -us -uc -b) >"$out/build.log" 2>&1; then
@@ -66,41 +176,15 @@ step_build() {
         exit 1
     fi
     grep -E '^(100% tests passed|[0-9]+% tests passed|The following tests)' "$out/build.log" || true
+    finish_build
+}
+
+finish_build() {
     (cd "$out" && sha256sum "${debs[@]##*/}" >SHA256SUMS && ls -1 ./*.deb ./*.buildinfo ./*.changes)
 }
 
 step_check() {
     "$root/tests/packaging/check_deb.sh" "$out"
-}
-
-# The chroot of this release, made where there is none or it is a week
-# old: one run makes it while any other waits, and none makes it anew
-# while another copies it (a shared lock, held to the end of the run).
-chroot_dir=$root/build/debian-chroot/$codename
-chroot_ready=""
-ensure_chroot() {
-    [ -z "$chroot_ready" ] || return 0
-    as_root "the $codename chroot"
-    need debootstrap flock unshare
-    mkdir -p "${chroot_dir%/*}"
-    exec 9>"$chroot_dir.lock"
-    flock -x 9
-    if [ -f "$chroot_dir.made" ] && [ -z "$(find "$chroot_dir.made" -mtime +6)" ]; then
-        echo "the $codename chroot of $(date -u -r "$chroot_dir.made" +%F), build/debian-chroot/$codename"
-    else
-        echo "debootstrap --variant=minbase $codename from $mirror, into build/debian-chroot/$codename"
-        rm -rf "$chroot_dir" "$chroot_dir.made"
-        if ! unshare -m --propagation private \
-                debootstrap --variant=minbase "$codename" "$chroot_dir" "$mirror" >"$work/debootstrap.log" 2>&1; then
-            tail -n 30 "$work/debootstrap.log"
-            rm -rf "$chroot_dir"
-            echo "FAIL: debootstrap"
-            exit 1
-        fi
-        touch "$chroot_dir.made"
-    fi
-    flock -s 9
-    chroot_ready=yes
 }
 
 # What GTK's own dependency chain leaves after a purge: systemd's folders,
@@ -117,7 +201,9 @@ piuparts_ignored=(
 
 step_piuparts() {
     need piuparts
-    ensure_chroot
+    as_root piuparts
+    local base
+    base=$(tarball minbase)
     local ignore=() path
     for path in "${piuparts_ignored[@]}"; do ignore+=(--ignore="$path"); done
     # quillane-gtk asks for quillane of its own version, which the archive
@@ -137,7 +223,7 @@ step_piuparts() {
     mkdir "$copies"
     if ! unshare -m --propagation private sh -c 'mount -t tmpfs -o mode=0700 piuparts "$1" && shift && exec "$@"' \
             sh "$copies" \
-            piuparts --existing-chroot="$chroot_dir" --mirror="$mirror main" --distribution="$codename" \
+            piuparts --basetgz="$base" --mirror="$mirror main" --distribution="$codename" \
                      --bindmount="$repo" --extra-repo="deb [trusted=yes] file://$repo ./" \
                      --install-purge-install --tmpdir="$copies" --log-file="$out/piuparts.log" \
                      "${ignore[@]}" "${debs[@]}" >"$work/piuparts.out" 2>&1; then
@@ -148,38 +234,15 @@ step_piuparts() {
     grep -E 'PASS: ' "$out/piuparts.log"
 }
 
+# Run by sbuild in the build (--run-autopkgtest, in autopkgtest's unshare
+# virt server); here its summary, from the file autopkgtest writes it to.
 step_autopkgtest() {
-    need autopkgtest
-    ensure_chroot
-    local testbed=$work/testbed status=0
-    cp -a "$chroot_dir" "$testbed"
-    rm -rf "$out/autopkgtest"
-    echo "autopkgtest, chroot virt server (log in build/debian/autopkgtest/log)"
-    # The testbed's /proc, terminals and shared memory, mounted where only
-    # this step sees them and gone with it.
-    unshare -m --propagation private sh -c '
-        testbed=$1
-        shift
-        mount -t proc proc "$testbed/proc"
-        # The device nodes of the machine: those of the copy are of no use
-        # where TMPDIR is on a file system mounted nodev, as a tmpfs /tmp
-        # is (the default of Debian 13).
-        for node in null zero full random urandom tty; do
-            mount --bind "/dev/$node" "$testbed/dev/$node"
-        done
-        mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$testbed/dev/pts"
-        mount --bind "$testbed/dev/pts/ptmx" "$testbed/dev/ptmx"
-        mount -t tmpfs -o mode=1777 tmpfs "$testbed/dev/shm"
-        mount -t tmpfs -o mode=1777 tmpfs "$testbed/tmp"
-        # autopkgtest hands the testbed our TMPDIR, which must be there too.
-        [ -z "${TMPDIR:-}" ] || mkdir -p "$testbed$TMPDIR"
-        exec "$@"' sh "$testbed" \
-        autopkgtest --output-dir "$out/autopkgtest" --no-built-binaries "${debs[@]}" \
-            "$out/quillane-$version/" -- chroot "$testbed" >"$work/autopkgtest.out" 2>&1 || status=$?
-    # Each test's line of the summary, from the file autopkgtest writes it to
-    # (its log says it in another form in each version).
-    grep . "$out/autopkgtest/summary" 2>/dev/null || { cat "$work/autopkgtest.out"; [ "$status" -ne 0 ] || status=1; }
-    [ "$status" -eq 0 ] || { tail -n 60 "$out/autopkgtest/log" 2>/dev/null; echo "FAIL: autopkgtest (exit $status)"; exit 1; }
+    asked build || { echo "FAIL: autopkgtest runs in sbuild's build: ask for build too"; exit 1; }
+    grep . "$out/autopkgtest/summary" 2>/dev/null || { echo "FAIL: autopkgtest left no summary"; exit 1; }
+    if grep -qvE ' (PASS|SKIP)' "$out/autopkgtest/summary"; then
+        echo "FAIL: autopkgtest"
+        exit 1
+    fi
 }
 
 step_reprotest() {
@@ -227,8 +290,6 @@ step_reprotest() {
     done
 }
 
-steps=("$@")
-[ ${#steps[@]} -gt 0 ] || steps=(build check piuparts autopkgtest reprotest)
 for step in "${steps[@]}"; do
     case $step in
     build | check | piuparts | autopkgtest | reprotest) echo "== Debian: $step"; "step_$step" ;;
