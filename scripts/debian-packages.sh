@@ -137,10 +137,13 @@ step_build() {
     mkdir -p "$work/home"
     printf '%s\n' '$build_user = "sbuild";' '$autopkgtest_require_success = 1;' \
         "\$purge_session = 'always';" "\$purge_build_directory = 'always';" '1;' >"$work/sbuildrc"
+    # The distribution the changelog names, as dpkg-buildpackage would write
+    # it in the .changes (the chroot is of $codename whatever it says).
     local options=(--chroot-mode=unshare --chroot="$buildd" --arch-any --no-arch-all
+                   --dist="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Distribution)"
                    --no-run-lintian --no-run-piuparts --build-dir="$out" --nolog)
-    # sbuild's own extra repository of this machine's archive, for the
-    # build dependencies, is the chroot's: mmdebstrap wrote it from $mirror.
+    # The build dependencies come from the chroot's own APT source, which
+    # mmdebstrap wrote from $mirror.
     if asked autopkgtest; then
         minbase=$(tarball minbase)
         # Not sbuild's default virt server, "null", which would install the

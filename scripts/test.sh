@@ -168,15 +168,16 @@ else
 fi
 
 # --- The Debian packages, with Debian's tools (scripts/debian-packages.sh) ---
-# dpkg-buildpackage (its tests as dh_auto_test runs them), the packages'
-# own checks and lintian, piuparts and autopkgtest in a chroot of this
-# release, reprotest.
+# sbuild in a clean chroot that mmdebstrap makes (its tests as dh_auto_test
+# runs them) with autopkgtest in a clean testbed, the packages' own checks
+# and lintian, piuparts in a clean chroot, reprotest. An ordinary user
+# without subordinate IDs builds with dpkg-buildpackage on this machine.
 if [ "$(id -u)" -eq 0 ]; then
     check "the Debian packages: built, checked, piuparts, autopkgtest, reprotest" \
         scripts/debian-packages.sh build check piuparts autopkgtest reprotest
 else
     check "the Debian packages: built and checked" scripts/debian-packages.sh build check
-    echo "skipped: piuparts, autopkgtest and reprotest, which make and enter chroots or build as another user: run as root"
+    echo "skipped: piuparts, autopkgtest and reprotest, which need root (piuparts, reprotest's build user) or, for autopkgtest, root's part of the build: run as root"
 fi
 check "the Debian packages and their SHA256SUMS" sh -c 'cd build/debian && sha256sum -c SHA256SUMS'
 # --- end of the Debian packages ---
