@@ -30,16 +30,24 @@ test_packages=("${native_packages[@]}" "${windows_packages[@]}"
                build-essential dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap
                debhelper piuparts autopkgtest reprotest diffoscope-minimal faketime disorderfs fuse3 sudo xauth)
 
+# What scripts/screenshot-gtk.sh needs for its one picture of the window:
+# GTK 4 to build quillane-gtk, the desktop it is shown in as
+# scripts/with-desktop.sh starts it (Xvfb, openbox, a D-Bus session and the
+# accessibility bus that GTK is told to speak to), xdotool to find the
+# window, xwininfo for its frame, ImageMagick's import to take it, a font.
+screenshot_packages=(libgtk-4-dev pkgconf xvfb openbox dbus at-spi2-core xdotool x11-utils imagemagick fonts-dejavu-core)
+
 # What bench/run.sh times quillane against and measures it with.
 bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgtk-4-dev libxdamage-dev zenity x11-utils xvfb valgrind)
 
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}") ;;
 bench) wanted=("${bench_packages[@]}") ;;
+screenshot) wanted=("${linux_packages[@]}" "${screenshot_packages[@]}") ;;
 native) wanted=("${linux_packages[@]}" "${native_packages[@]}") ;;
 cross) wanted=("${linux_packages[@]}" "${native_packages[@]}" "${windows_packages[@]}") ;;
 all) wanted=("${linux_packages[@]}" "${test_packages[@]}") ;;
-*) echo "usage: $0 [linux|native|cross|bench|all]" >&2; exit 2 ;;
+*) echo "usage: $0 [linux|native|cross|bench|screenshot|all]" >&2; exit 2 ;;
 esac
 
 missing=()
