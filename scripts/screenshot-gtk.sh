@@ -6,11 +6,12 @@
 #
 # Root runs it in a private mount namespace (private-system-dirs.sh) where
 # /usr/share and /etc are throw-away and root's home is the new user's,
-# since root makes folders only in its own home; where no such namespace
-# can be had it doesn't run. An ordinary user runs it in one too where the
-# kernel gives users a namespace (the home then reads /home/user in the
-# picture), and otherwise as the user, with the home in a temporary folder:
-# an ordinary user can't create the machine-wide folders anyway.
+# since root makes folders only in its own home, and the home reads
+# /home/user in the picture; where no such namespace can be had it doesn't
+# run. An ordinary user can't create the machine-wide folders anyway, so it
+# runs as that user, with the home in a temporary folder. (In a user
+# namespace of its own the user would be root there, and root's walk would
+# refuse every folder on the way that belongs to the real root, /tmp first.)
 # Installs only what the picture needs (install-deps.sh screenshot).
 # Usage: scripts/screenshot-gtk.sh [--docs | OUTPUT.png]
 #        (default build/linux/screenshot-gtk.png)
@@ -32,8 +33,8 @@ if [ "${1:-}" != --inside ]; then
     cp build/linux/bin/quillane-gtk Quillane.ini "$scratch/program/"
     inside=(scripts/with-desktop.sh "$0" --inside "$output" "$scratch")
     status=0
-    if [ "$(id -u)" -eq 0 ] || unshare --map-root-user --mount --propagation private true 2>/dev/null; then
-        scripts/private-system-dirs.sh --always --root-home "$scratch/user/user" "$scratch/system-dirs" \
+    if [ "$(id -u)" -eq 0 ]; then
+        scripts/private-system-dirs.sh --root-home "$scratch/user/user" "$scratch/system-dirs" \
             "${inside[@]}" || status=$?
         if [ "$status" -eq 77 ]; then
             echo "screenshot-gtk.sh: as root, and without a private mount namespace (the line above says" \
@@ -41,21 +42,18 @@ if [ "${1:-}" != --inside ]; then
                  "/etc. Run it as an ordinary user." >&2
         fi
     else
-        echo "screenshot-gtk.sh: no user namespace here; the window is shown as $(id -un)," \
-             "with its home in $scratch/user/user" >&2
         "${inside[@]}" || status=$?
     fi
     exit "$status"
 fi
 output=$2 scratch=$3
-# A home that reads well in the picture: /home/user, the scratch folder laid
-# over /home in this private mount namespace alone (the same directory as
-# root's home here).
+# A home that reads well in the picture: as root, /home/user, the scratch
+# folder laid over /home in this private mount namespace alone (the same
+# directory as root's home here).
 mkdir -p "$scratch/user/user"
-if mount --bind "$scratch/user" /home 2>/dev/null; then
+export HOME=$scratch/user/user
+if [ "$(id -u)" -eq 0 ] && mount --bind "$scratch/user" /home; then
     export HOME=/home/user
-else
-    export HOME=$scratch/user/user
 fi
 export LC_ALL=C.UTF-8
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
