@@ -60,13 +60,12 @@ void ShowDialog()
 }
 
 // An error text through a pipe or into a file, in the character set of the
-// user's locale (LC_ALL, LC_CTYPE, LANG), which the tools that read it take
-// it in; the keys and paths beside it are the files' own bytes. A locale
-// that isn't installed is the C locale, whose ASCII names no set: there, as
-// in a UTF-8 locale, the text stays UTF-8.
+// user's locale (LC_ALL, LC_CTYPE, LANG; set before the list is filled),
+// which the tools that read it take it in; the keys and paths beside it are
+// the files' own bytes. A locale that isn't installed is the C locale, whose
+// ASCII names no set: there, as in a UTF-8 locale, the text stays UTF-8.
 std::string ErrorTextForReader(const std::string& text)
 {
-    std::setlocale(LC_CTYPE, "");
     const char* const charset = nl_langinfo(CODESET);
     return std::strcmp(charset, "ANSI_X3.4-1968") == 0 ? text : ToCharset(text, charset);
 }
@@ -87,6 +86,7 @@ int RunTerminalFrontEnd()
     } else {
         // Through a pipe or into a file the bytes stay as they are, but for
         // the error texts.
+        std::setlocale(LC_CTYPE, "");
         LineWriter list(stdout, nullptr, ErrorTextForReader);
         FillFolderList(list);
         ReportWriteError(list);
