@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "terminal/dialog_module_loader.h"
+#include "module_loader/dialog_module_loader.h"
 #include "terminal/terminal_front_end.h"
 #include "terminal/terminal_text.h"
 #include "viewer/folder_list.h"
