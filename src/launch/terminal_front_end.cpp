@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "launch/terminal_front_end.h"
 #include "module_loader/dialog_module_loader.h"
-#include "terminal/terminal_front_end.h"
 #include "terminal/terminal_text.h"
 #include "viewer/folder_list.h"
 #include "viewer/list_sinks.h"

@@ -1,5 +1,5 @@
 // --help and --version, as the GNU coding standards describe them.
-#include "terminal/command_line.h"
+#include "launch/command_line.h"
 
 #include <cstdio>
 #include <cstring>
