@@ -1,6 +1,6 @@
 // The module's entry point: the lines taken over from the program, shown in
 // the ncurses dialog.
-#include "terminal/dialog_module.h"
+#include "module_loader/dialog_module.h"
 
 #include <exception>
 #include <string>

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "resources/viewer_dialog_geometry.h"
+
 // A rectangle: left, top, width and height.
 struct DialogRect {
     int Left;
@@ -14,12 +16,12 @@ struct DialogRect {
 };
 
 // The template of resources/viewer_dialog.rc, in dialog units.
-constexpr DialogRect kDialogClientUnits = {0, 0, 528, 369};
-constexpr DialogRect kFolderListUnits = {7, 7, 514, 333};
-constexpr DialogRect kOkButtonUnits = {238, 348, 50, 14};
+constexpr DialogRect kDialogClientUnits = {0, 0, VIEWER_DIALOG_WIDTH, VIEWER_DIALOG_HEIGHT};
+constexpr DialogRect kFolderListUnits = {FOLDER_LIST_LEFT, FOLDER_LIST_TOP, FOLDER_LIST_WIDTH, FOLDER_LIST_HEIGHT};
+constexpr DialogRect kOkButtonUnits = {OK_BUTTON_LEFT, OK_BUTTON_TOP, OK_BUTTON_WIDTH, OK_BUTTON_HEIGHT};
 // The list's tab stops.
-constexpr int kFirstTabStopUnits = 150;
-constexpr int kSecondTabStopUnits = 300;
+constexpr int kFirstTabStopUnits = FOLDER_LIST_FIRST_TAB_STOP;
+constexpr int kSecondTabStopUnits = FOLDER_LIST_SECOND_TAB_STOP;
 
 // The letters whose average width is the horizontal base unit.
 extern const char kBaseUnitLetters[];

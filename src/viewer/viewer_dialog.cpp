@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources/resource.h"
+#include "resources/viewer_dialog_geometry.h"
 #include "viewer/folder_list.h"
 #include "viewer/list_box_sink.h"
 
@@ -67,7 +68,7 @@ INT_PTR CALLBACK ViewerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_INITDIALOG: {
         const HWND list = GetDlgItem(dialog, IDC_FOLDER_LIST);
         // In dialog template units; the first stop is where paths begin.
-        INT tabStops[] = {150, 300};
+        INT tabStops[] = {FOLDER_LIST_FIRST_TAB_STOP, FOLDER_LIST_SECOND_TAB_STOP};
         SendDlgItemMessageA(dialog, IDC_FOLDER_LIST, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(tabStops));
         ListBoxSink sink(list);
         FillFolderList(sink);

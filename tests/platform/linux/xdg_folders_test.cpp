@@ -121,10 +121,9 @@ TEST_F(XdgFolders, EachFailureInARunGetsItsOwnText)
     ASSERT_EQ(alone[1], "Permission denied");
     ASSERT_NE(alone[0], alone[1]);
 
-    FolderPathResolver resolver;
     for (std::size_t i = 0; i < std::size(run); ++i) {
         bool isErrorText = false;
-        EXPECT_EQ(resolver.Resolve(run[i], &isErrorText), alone[i]) << "entry " << i << ", folder " << run[i];
+        EXPECT_EQ(ResolveFolderPath(run[i], &isErrorText), alone[i]) << "entry " << i << ", folder " << run[i];
         EXPECT_EQ(isErrorText, run[i] != CSIDL_FONTS) << "entry " << i;
     }
 

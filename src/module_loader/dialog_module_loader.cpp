@@ -5,7 +5,7 @@
 // ELF headers ask the loader to map, and through the very file that was
 // checked. All of it is checked before dlopen, since a library's
 // constructors run inside it.
-#include "terminal/dialog_module_loader.h"
+#include "module_loader/dialog_module_loader.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,8 +17,8 @@
 #include <cstring>
 #include <utility>
 
-#include "terminal/dialog_module.h"
-#include "terminal/module_image.h"
+#include "module_loader/dialog_module.h"
+#include "module_loader/module_image.h"
 #include "write_access/write_access.h"
 
 namespace {
