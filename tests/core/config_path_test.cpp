@@ -45,9 +45,10 @@ INSTANTIATE_TEST_SUITE_P(Executables, ConfigPath,
 // GetModuleFileNameA, where the configuration's path starts, given buffers
 // around the length of the executable's own path: one that holds the path
 // and its NUL, one of exactly the path's length, one shorter. A path that
-// doesn't fit is cut to the size less one and terminated, and the return is
-// the size itself, as Windows does since Vista; nothing past the size is
-// written.
+// doesn't fit fills the buffer and the return is the size itself; the last
+// byte is a NUL on Windows since Vista (and in the Linux layer), the path's
+// next character on Windows XP and under Wine, which LocateConfigFile
+// therefore never relies on. Nothing past the size is written.
 struct BufferCase {
     const char* Name;
     int Room; // the buffer's size less the path's length
@@ -77,7 +78,9 @@ TEST_P(ModuleFileName, FillsABufferAroundThePathsLengthAsWindowsDoes)
         EXPECT_EQ(buffer.substr(0, length + 1), std::string(whole, length + 1));
     } else {
         EXPECT_EQ(returned, size);
-        EXPECT_EQ(buffer.substr(0, size), std::string(whole, size - 1) + '\0');
+        EXPECT_EQ(buffer.substr(0, size - 1), std::string(whole, size - 1));
+        EXPECT_TRUE(buffer[size - 1] == '\0' || buffer[size - 1] == whole[size - 1])
+            << "the last byte is " << static_cast<int>(buffer[size - 1]);
         EXPECT_NE(GetLastError(), 0u) << "a cut path sets the last error";
     }
     EXPECT_EQ(buffer.substr(size), std::string(kGuard, kUntouched)) << "written past the size given";
