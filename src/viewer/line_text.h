@@ -24,7 +24,10 @@ DecodedCharacter DecodeUtf8At(const std::string& text, std::size_t at);
 std::string ReplaceUnshowable(const std::string& line, const char* placeholder,
                               bool (*canShow)(std::uint32_t codePoint));
 
-// Unicode's control characters (C0, DEL and C1), which no font draws.
+// Unicode's control characters (C0, DEL and C1), which no font draws: what a
+// shown line replaces. A path is refused on Windows' narrower rule for file
+// names, below 0x20 only (the Linux layer's xdg_folders.cpp), since DEL and
+// C1 are valid in a name, and a line only shows them as placeholders.
 bool IsControlCharacter(std::uint32_t codePoint);
 
 // The characters that only steer the direction of the text around them, and

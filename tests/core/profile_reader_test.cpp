@@ -48,6 +48,7 @@ const ProfileCase kCases[] = {
     {"CrLfLineEnds", "[s]\r\na=1\r\nb=2\r\n", "s", 64, "a=1\0b=2\0\0"s, 8},
     {"LfLineEnds", "[s]\na=1\nb=2\n", "s", 64, "a=1\0b=2\0\0"s, 8},
     {"NoFinalLineEnd", "[s]\na=1\nb=2", "s", 64, "a=1\0b=2\0\0"s, 8},
+    {"CrLineEnds", "[s]\ra=1\rb=2\r", "s", 64, "a=1\0b=2\0\0"s, 8},
     {"BlankLinesVanish", "[s]\n\n\na=1\n  \n\r\n\nb=2\n", "s", 64, "a=1\0b=2\0\0"s, 8},
     {"BlanksTrimmedAroundLineAndEquals", "[s]\n \t a \t= \t1 \t\n", "s", 64, "a=1\0\0"s, 4},
     {"ControlBlanksTrimmed", "[s]\n\x0b\x0c" "a\x1a=\x1a" "1\x1a\n", "s", 64, "a=1\0\0"s, 4},

@@ -159,6 +159,7 @@ struct LanguageCase {
     const char* UserLang;
     const char* Nothing; // the line for folder 999 through the pipe
     const char* Shown;   // the same line as the window and the dialog get it
+    const char* UserLcAll = nullptr; // exported beside LANG; null for unset
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.Name; }
@@ -184,6 +185,8 @@ TEST_P(SystemLanguage, GivesTheErrorTextsInTheSystemsLanguage)
     // (dh_auto_test sets LC_ALL).
     const std::string environment = "env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LOCPATH=" + ShellQuoted(locales)
                                     + " LANG=" + GetParam().UserLang
+                                    + (GetParam().UserLcAll != nullptr
+                                              ? " LC_ALL=" + ShellQuoted(GetParam().UserLcAll) : std::string())
                                     + " HOME=" + ShellQuoted(Folder.GetPath()) + " ";
     const std::string command = "(" + setUp + ") 2>/dev/null || exit 77; " + environment
                                 + ShellQuoted(Folder.PathOf("quillane")) + " && " + environment
@@ -203,6 +206,7 @@ const char kEnglish[] = "Invalid argument";
 INSTANTIATE_TEST_SUITE_P(Files, SystemLanguage,
     testing::Values(
         LanguageCase{"LocaleConfFirst", "LANG=de_DE.UTF-8", "LANG=en_US.UTF-8", "C.UTF-8", kGerman, kGerman},
+        LanguageCase{"LocaleConfWithoutLang", "LC_TIME=en_GB.UTF-8", "LANG=de_DE.UTF-8", "C.UTF-8", kGerman, kGerman},
         LanguageCase{"Exported", nullptr, "export LANG=de_DE.UTF-8", "C.UTF-8", kGerman, kGerman},
         LanguageCase{"CommentedOut", nullptr, "#LANG=de_DE.UTF-8", "C.UTF-8", kEnglish, kEnglish},
         // The four pairs of system and user character sets, the first as
@@ -214,7 +218,17 @@ INSTANTIATE_TEST_SUITE_P(Files, SystemLanguage,
                      kGerman},
         LanguageCase{"Latin1SystemAndTheCLocale", nullptr, "LANG=de_DE", "C", kGerman, kGerman},
         LanguageCase{"NotTheUsersLanguage", nullptr, nullptr, "de_DE.UTF-8", kEnglish, kEnglish},
-        LanguageCase{"EnglishWhereTheSystemSays", nullptr, "LANG=en_US.UTF-8", "de_DE.UTF-8", kEnglish, kEnglish}),
+        LanguageCase{"EnglishWhereTheSystemSays", nullptr, "LANG=en_US.UTF-8", "de_DE.UTF-8", kEnglish, kEnglish},
+        // LC_ALL, where set and not empty, decides the user's character set
+        // over LANG, and never the language.
+        LanguageCase{"Utf8LcAllBesideALatin1Lang", nullptr, "LANG=de_DE.UTF-8", "en_US.ISO-8859-1", kGerman,
+                     kGerman, "C.UTF-8"},
+        LanguageCase{"Latin1LcAllBesideAUtf8Lang", nullptr, "LANG=de_DE.UTF-8", "C.UTF-8", kGermanLatin1, kGerman,
+                     "en_US.ISO-8859-1"},
+        LanguageCase{"LcAllIsNotTheSystemsLanguage", nullptr, "LANG=en_US.UTF-8", "C.UTF-8", kEnglish, kEnglish,
+                     "de_DE.UTF-8"},
+        LanguageCase{"AnEmptyLcAllLeavesItToLang", nullptr, "LANG=de_DE.UTF-8", "en_US.ISO-8859-1", kGermanLatin1,
+                     kGerman, ""}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)

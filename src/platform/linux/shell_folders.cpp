@@ -54,9 +54,7 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
         return E_INVALIDARG;
     *idList = nullptr;
 
-    // As on Windows, the low byte picks the folder and the high byte holds
-    // flags: 999 is 0xE7 and -1 is 0xFF.
-    const FolderPlace& place = XdgFolderPlace(folder & 0xFF);
+    const FolderPlace place = XdgFolderPlace(folder);
     if (place.Error != 0)
         return Fail(place.Error);
     if (!IsDirectory(place.Path)) {

@@ -333,7 +333,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, ControlCharacters,
         ControlCase{"LineFeedForgingALine", "XDG_CACHE_HOME", "@/evil\nProfile\t/etc", CSIDL_INTERNET_CACHE},
         ControlCase{"TabInTheHome", "HOME", "@/evil\tname", CSIDL_PERSONAL},
         ControlCase{"EscapeInADataHome", "XDG_DATA_HOME", "@/evil\x1b[2J", CSIDL_FONTS},
-        ControlCase{"UnitSeparatorInUserDirs", "user-dirs.dirs", "@/evil\x1f", CSIDL_DESKTOP}),
+        ControlCase{"UnitSeparatorInUserDirs", "user-dirs.dirs", "@/evil\x1f", CSIDL_DESKTOP},
+        // A CR after the quotes (a file saved with CR LF line ends) is part
+        // of the value to the shell that sources the file, as to this reader.
+        ControlCase{"CarriageReturnAfterTheQuotesInUserDirs", "user-dirs.dirs", "@/evil\"\r\"", CSIDL_DESKTOP}),
     [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.Name); });
 
 } // namespace
