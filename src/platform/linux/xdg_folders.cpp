@@ -293,6 +293,10 @@ struct UserDirs {
     UserDirValue Values[kUserDirCount];
 };
 
+// Why the last user-dirs.dirs that was there was not read, for the program
+// to say: the layer itself says nothing but the lines' error texts.
+thread_local std::string userDirsRefusal;
+
 // Opens user-dirs.dirs. As root, a file another user can write names
 // directories that root would then create, anywhere: it is read only where
 // root alone can have put it. A file that isn't there at all has nothing to
@@ -300,19 +304,29 @@ struct UserDirs {
 // user, without a walk of the whole way to find that out.
 bool ReadUserDirsFile(const std::string& path, const FilePieceReader& take)
 {
-    if (!IsRunningAsRoot())
-        return ReadRegularFile(path.c_str(), take);
     struct stat status;
     if (lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         SetLastError(static_cast<DWORD>(errno));
         return false;
     }
-    const int fd = OpenFileThroughRootOwned(path);
-    if (fd < 0) {
-        SetLastError(static_cast<DWORD>(errno));
-        return false;
+    std::string why;
+    bool read = false;
+    if (!IsRunningAsRoot()) {
+        read = ReadRegularFile(path.c_str(), take);
+    } else {
+        const int fd = OpenFileThroughRootOwned(path, why);
+        if (fd < 0)
+            SetLastError(static_cast<DWORD>(errno));
+        else
+            read = ReadOpenFile(fd, take);
     }
-    return ReadOpenFile(fd, take);
+    const int error = static_cast<int>(GetLastError());
+    // Gone in between, it is missing as above.
+    if (!read && error != ENOENT && error != ENOTDIR) {
+        userDirsRefusal = path + ": " + (why.empty() ? std::strerror(error) : why);
+        SetLastError(static_cast<DWORD>(error));
+    }
+    return read;
 }
 
 // The user-dirs.dirs at `path`, read a line at a time. A path not seen
@@ -481,4 +495,11 @@ const FolderPlace& XdgFolderPlace(int folder)
         snapshot.Known[number] = static_cast<std::int16_t>(snapshot.Places.size() - 1);
     }
     return snapshot.Places[static_cast<std::size_t>(snapshot.Known[number])];
+}
+
+std::string TakeUserDirsRefusal()
+{
+    std::string refusal;
+    refusal.swap(userDirsRefusal);
+    return refusal;
 }

@@ -184,8 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Variables, AsRootOutsideItsHome,
                     "~/out>@", "Permission denied", nullptr, "@/cache"},
         OutsideCase{"ThroughTheWorkingDirectory", "XDG_CONFIG_HOME", "/proc/self/cwd/x", CSIDL_STARTUP, nullptr,
                     nullptr, "Permission denied", nullptr, "@/x"},
+        // Every step is taken beneath the home: a path spelled outside it
+        // is refused, wherever a link on it leads.
         OutsideCase{"SpelledOutsideLeadingIn", "XDG_CACHE_HOME", "@/in", CSIDL_INTERNET_CACHE, nullptr, "@/in>~/real",
-                    "@/in", "~/real", "@/nothing"},
+                    "Permission denied", nullptr, "~/real"},
         OutsideCase{"ThereAlreadyIsShown", "XDG_CACHE_HOME", "@/etc/cache", CSIDL_INTERNET_CACHE, "@/etc/cache",
                     nullptr, "@/etc/cache", "@/etc/cache", "@/nothing"}),
     [](const testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.Name); });
