@@ -234,7 +234,7 @@ bool IsRunningAsRoot()
     return geteuid() == 0;
 }
 
-std::string RootsHome()
+std::string RootsOwnHome()
 {
     // Looked up only when a folder is to be made, which is rare.
     const passwd* const root = getpwuid(0);
@@ -285,7 +285,7 @@ int CreateFolder(const std::string& path, mode_t mode)
 {
     if (!IsRunningAsRoot())
         return CreateFolderAsUser(path, mode);
-    const std::string home = RootsHome();
+    const std::string home = RootsOwnHome();
     if (home.empty())
         return EACCES;
     // The kernel confines the walk where it has openat2 and lets us call it.

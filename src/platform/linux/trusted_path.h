@@ -21,7 +21,7 @@ bool IsRunningAsRoot();
 // Root's own home as the password database gives it, or an empty string
 // where it has none that could hold folders ("/", as some containers give
 // root, is the whole machine).
-std::string RootsHome();
+std::string RootsOwnHome();
 
 // Creates the directory `path` and its missing parents with `mode`: as root
 // beneath root's home alone (CreateFolderBeneath, through the kernel where
