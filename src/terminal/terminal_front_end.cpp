@@ -50,9 +50,10 @@ void ShowDialog()
 {
     LineCollector list;
     FillFolderList(list);
-    SayWhyUserDirsWasRefused();
     std::string problem;
     const DialogOutcome outcome = ShowTerminalDialog(list.GetLines(), problem);
+    // After the dialog, whose screen would cover it.
+    SayWhyUserDirsWasRefused();
     if (outcome == DialogOutcome::Shown)
         return;
     if (outcome == DialogOutcome::NotLoaded)
