@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/private_system_dirs.h"
@@ -365,6 +366,26 @@ TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)
 
 namespace {
 
+// Valgrind's log without its warnings that it doesn't know openat2 (437 on
+// every architecture), each five lines: Debian 12's valgrind (3.19) answers it
+// ENOSYS, as an old kernel would, and root's folders are then made by the
+// walk that judges each step, which is what memcheck then sees.
+std::string WithoutUnknownOpenat2(const std::string& log)
+{
+    std::istringstream lines(log);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("WARNING: unhandled") != std::string::npos && line.size() > 12
+            && line.compare(line.size() - 12, 12, "syscall: 437") == 0) {
+            for (int i = 0; i < 4 && std::getline(lines, line);)
+                ++i;
+            continue;
+        }
+        kept += line + "\n";
+    }
+    return kept;
+}
+
 TEST(QuillaneUnderValgrind, TheShippedListIsCleanUnderMemcheck)
 {
 #ifdef QUILLANE_SANITIZED
@@ -385,7 +406,7 @@ TEST(QuillaneUnderValgrind, TheShippedListIsCleanUnderMemcheck)
     if (WIFEXITED(status) && WEXITSTATUS(status) == kNoPrivateNamespace)
         GTEST_SKIP() << "run as root, and no private mount namespace in which /usr/share and /etc are throw-away";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(log);
-    EXPECT_EQ(ReadWholeFile(log), "");
+    EXPECT_EQ(WithoutUnknownOpenat2(ReadWholeFile(log)), "");
     // One line per entry of the shipped file, 56 of them.
     const std::string lines = ReadWholeFile(folder.PathOf("lines.txt"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 56);
