@@ -987,10 +987,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillaneDialogModule,
         ModuleCase{"AFolderAboveAnotherUsers", "chown 65534 ..", "its folder {above} is owned by another user", true},
         ModuleCase{"AFolderAboveWritableByAGroupOfOthers", "chgrp staff .. && chmod 0775 ..",
                    "its folder {above} is writable by group staff", true},
-        // With an ACL the group bits are only its mask: its entries count.
-        ModuleCase{"WritableThroughItsAcl", "setfacl -m u:nobody:rw modules/quillane-dialog.so",
+        // With an ACL the group bits are only its mask: its entries count
+        // (daemon: someone other than the user running the test, even nobody).
+        ModuleCase{"WritableThroughItsAcl", "setfacl -m u:daemon:rw modules/quillane-dialog.so",
                    "writable through its ACL", false},
-        ModuleCase{"ItsFolderWritableThroughItsAcl", "setfacl -m u:nobody:rwx modules",
+        ModuleCase{"ItsFolderWritableThroughItsAcl", "setfacl -m u:daemon:rwx modules",
                    "its folder {program}/modules is writable through its ACL", false},
         // A module that passes every check, refused by the loader itself: its
         // words, with the file named by its path, not by its descriptor.
@@ -1035,7 +1036,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillaneTrustedModule,
     testing::Values(
         TrustedModuleCase{"AStickyFolderAbove", "chmod 1777 ..", false},
         TrustedModuleCase{"AStickyProgramsFolder", "chmod 1777 .", false},
-        TrustedModuleCase{"AnAclMaskedToReading", "setfacl -m u:nobody:rw,m::r modules/quillane-dialog.so", false},
+        TrustedModuleCase{"AnAclMaskedToReading", "setfacl -m u:daemon:rw,m::r modules/quillane-dialog.so", false},
         TrustedModuleCase{"WritableByTheOwnersPrivateGroup",
                           "chgrp \"$(id -g)\" . modules modules/quillane-dialog.so"
                           " && chmod g+w . modules modules/quillane-dialog.so",
