@@ -195,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(Variables, AsRootOutsideItsHome,
         // is refused, wherever a link on it leads.
         OutsideCase{"SpelledOutsideLeadingIn", "XDG_CACHE_HOME", "@/in", CSIDL_INTERNET_CACHE, nullptr, "@/in>~/real",
                     "Permission denied", nullptr, "~/real"},
+        // Decided whole before anything is made: nothing is left behind.
+        OutsideCase{"DotDotAfterAMissingFolder", "XDG_DATA_HOME", "~/n2/../data", CSIDL_FONTS, nullptr, nullptr,
+                    "Permission denied", nullptr, "~/n2"},
         OutsideCase{"ThereAlreadyIsShown", "XDG_CACHE_HOME", "@/etc/cache", CSIDL_INTERNET_CACHE, "@/etc/cache",
                     nullptr, "@/etc/cache", "@/etc/cache", "@/nothing"}),
     [](const testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.Name); });
