@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         return RunTerminalFrontEnd();
     LineCollector list;
     FillFolderList(list);
+    SayWhyUserDirsWasRefused();
     RunDesktopViewer(list.GetLines());
     return 0;
 }

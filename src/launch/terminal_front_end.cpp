@@ -16,6 +16,7 @@
 #include "terminal/terminal_text.h"
 #include "viewer/folder_list.h"
 #include "viewer/list_sinks.h"
+#include "win32_api.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void ShowDialog()
     FillFolderList(list);
     std::string problem;
     const DialogOutcome outcome = ShowTerminalDialog(list.GetLines(), problem);
+    // After the dialog, whose screen would cover it.
+    SayWhyUserDirsWasRefused();
     if (outcome == DialogOutcome::Shown)
         return;
     if (outcome == DialogOutcome::NotLoaded)
@@ -72,6 +75,16 @@ std::string ErrorTextForReader(const std::string& text)
 
 } // namespace
 
+void SayWhyUserDirsWasRefused()
+{
+    static bool said = false;
+    const std::string refusal = TakeUserDirsRefusal();
+    if (refusal.empty() || said)
+        return;
+    said = true;
+    std::fprintf(stderr, "%s: the user folders can't be read: %s\n", program_invocation_short_name, refusal.c_str());
+}
+
 int RunTerminalFrontEnd()
 {
     // A reader that goes away (quillane | head -1) is no failure of the
@@ -83,12 +96,14 @@ int RunTerminalFrontEnd()
         ShowDialog();
     } else if (toTerminal) {
         WritePlainLinesToTerminal([](LineWriter& out) { FillFolderList(out); });
+        SayWhyUserDirsWasRefused();
     } else {
         // Through a pipe or into a file the bytes stay as they are, but for
         // the error texts.
         std::setlocale(LC_CTYPE, "");
         LineWriter list(stdout, nullptr, ErrorTextForReader);
         FillFolderList(list);
+        SayWhyUserDirsWasRefused();
         ReportWriteError(list);
     }
     std::fflush(stdout);

@@ -4,3 +4,9 @@
 
 // Lists the folders and shows them; returns the exit code, always 0.
 int RunTerminalFrontEnd();
+
+// Says on standard error, once per run, why the user-dirs.dirs that names
+// the user's folders was refused, where it was: the list's lines show only
+// the error text, as the Windows program's would. Called after the list
+// is filled.
+void SayWhyUserDirsWasRefused();

@@ -10,7 +10,7 @@
 #include <memory>
 #include <new>
 
-#include "file_descriptor.h"
+#include "write_access/file_descriptor.h"
 #include "win32_api.h"
 
 namespace {

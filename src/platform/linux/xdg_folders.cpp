@@ -194,6 +194,10 @@ struct UserDirs {
     UserDirValue Values[kUserDirCount];
 };
 
+// Why the last user-dirs.dirs that was there was not read, for the program
+// to say: the layer itself says nothing but the lines' error texts.
+thread_local std::string userDirsRefusal;
+
 // Opens user-dirs.dirs. As root, a file another user can write names
 // directories that root would then create, anywhere: it is read only where
 // root alone can have put it. A file that isn't there at all has nothing to
@@ -201,19 +205,29 @@ struct UserDirs {
 // user, without a walk of the whole way to find that out.
 bool ReadUserDirsFile(const std::string& path, const FilePieceReader& take)
 {
-    if (!IsRunningAsRoot())
-        return ReadRegularFile(path.c_str(), take);
     struct stat status;
     if (lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         SetLastError(static_cast<DWORD>(errno));
         return false;
     }
-    const int fd = OpenFileThroughRootOwned(path);
-    if (fd < 0) {
-        SetLastError(static_cast<DWORD>(errno));
-        return false;
+    std::string why;
+    bool read = false;
+    if (!IsRunningAsRoot()) {
+        read = ReadRegularFile(path.c_str(), take);
+    } else {
+        const int fd = OpenFileThroughRootOwned(path, why);
+        if (fd < 0)
+            SetLastError(static_cast<DWORD>(errno));
+        else
+            read = ReadOpenFile(fd, take);
     }
-    return ReadOpenFile(fd, take);
+    const int error = static_cast<int>(GetLastError());
+    // Gone in between, it is missing as above.
+    if (!read && error != ENOENT && error != ENOTDIR) {
+        userDirsRefusal = path + ": " + (why.empty() ? std::strerror(error) : why);
+        SetLastError(static_cast<DWORD>(error));
+    }
+    return read;
 }
 
 // The user-dirs.dirs at `path`, read a line at a time.
@@ -370,4 +384,11 @@ FolderPlace XdgFolderPlace(int folder)
     else if (place.Error == 0 && place.Path.size() >= MAX_PATH)
         place.Error = ENAMETOOLONG;
     return place;
+}
+
+std::string TakeUserDirsRefusal()
+{
+    std::string refusal;
+    refusal.swap(userDirsRefusal);
+    return refusal;
 }
