@@ -150,9 +150,13 @@ const char* const kUserDirNames[kUserDirCount] = {"DESKTOP", "DOCUMENTS", "MUSIC
 // for one of the names above: its index, or -1. The file is "a shell
 // script", but only such lines are meant to be read by anyone but a shell,
 // so any other line is passed over. The value is read as the shell reads the
-// word, with what follows the quotes joined to it.
-int ParseUserDirLine(const std::string& line, UserDirValue& assignment)
+// word, with what follows the quotes joined to it. A CR that ends the line is
+// its line end (a file saved with CR LF), as GLib's reader and ours always
+// took it, not a character of the folder's name.
+int ParseUserDirLine(const std::string& fileLine, UserDirValue& assignment)
 {
+    const bool endsInCr = !fileLine.empty() && fileLine.back() == '\r';
+    const std::string line = endsInCr ? fileLine.substr(0, fileLine.size() - 1) : fileLine;
     const std::string::size_type name = line.find_first_not_of(" \t");
     const std::string::size_type equals = line.find("=\"");
     if (name == std::string::npos || equals == std::string::npos || equals < name)

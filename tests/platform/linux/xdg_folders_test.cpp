@@ -183,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Files, XdgUserDirs,
         UserDirsCase{"CommandSubstitution", "XDG_DESKTOP_DIR=\"$HOME/`id -u`\"\n", "~/Desktop"},
         UserDirsCase{"ExpandingLineLeavesTheOneBefore",
                      "XDG_DESKTOP_DIR=\"$HOME/kept\"\nXDG_DESKTOP_DIR=\"$HOME/$(id)\"\n", "~/kept"},
+        UserDirsCase{"CrLfLineEnds", "XDG_DOCUMENTS_DIR=\"$HOME/d\"\r\nXDG_DESKTOP_DIR=\"$HOME/crlf\"\r\n", "~/crlf"},
         UserDirsCase{"Garbage", "\x01\xff\xfe=\"\"\"\n\n=\nXDG_DESKTOP_DIR=\"\n", "~/Desktop"},
         // Text joined to the quotes is part of the value, as the shell reads
         // it; a line the shell would read otherwise than as this one
