@@ -297,6 +297,34 @@ class Geometry(Desktop):
         self.assertEqual(sizes["ja_JP.UTF-8"], sizes["C.UTF-8"])
         self.assertEqual(sizes["C.UTF-8"], to_pixels((0, 0, 528, 369), measured["C.UTF-8"][:2])[2:])
 
+    def test_a_font_change_while_the_window_is_open_redraws_the_rows_and_keeps_the_size(self):
+        # The desktop's font (XSETTINGS' Gtk/FontName) changes under the
+        # open window, as when a user picks another: the rows are laid out
+        # in the new font at once, and the window keeps the size and the
+        # tab stops its font gave it at the start, as a dialog on Windows
+        # keeps its size when the system's font changes.
+        settings = subprocess.Popen([os.environ["QUILLANE_XSETTINGS_MANAGER"], "Sans 10"], stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(lambda: (settings.kill(), settings.wait(), settings.stdin.close(), settings.stdout.close()))
+        self.assertEqual(settings.stdout.readline().strip(), "set")
+        window = self.start()
+        rows = window.wait_for_rows()
+        size = window.geometry()[2:]
+        self.assertEqual(size, to_pixels((0, 0, 528, 369), base_units())[2:])
+        first = window.row_nodes()[0]
+        height = window.text_box(first)[3]
+        settings.stdin.write("Sans 20\n")
+        settings.stdin.flush()
+        self.assertEqual(settings.stdout.readline().strip(), "set")
+        grown = wait_for(lambda: window.text_box(window.row_nodes()[0])[3] > height * 3 // 2
+                         and window.text_box(window.row_nodes()[0])[3])
+        self.assertTrue(grown, f"the rows are still {window.text_box(window.row_nodes()[0])[3]} pixels high, "
+                               f"as at {height} in the old font")
+        self.assertEqual(window.rows(), rows[:len(window.rows())])
+        self.assertEqual(window.geometry()[2:], size, "the window took another size")
+        print(f"\nrows {height} pixels high in Sans 10, {grown} in Sans 20; window {size}", file=sys.stderr)
+        self.assertTrue(window.is_running())
+
     def test_centred_with_a_close_box_and_no_maximise(self):
         window = self.start()
         window.wait_for_rows()
@@ -572,6 +600,53 @@ class Screens(Desktop):
                  f"0,0,{top},{bottom},0,0,0,0,0,{screen_width - 1},0,{screen_width - 1}"])
             self.assertTrue(wait_for(lambda: work_area() == (0, top, screen_width, 480)), work_area())
             self.check_fits(1, "panels")
+        finally:
+            panel.kill()
+            panel.wait()
+
+
+    def test_a_work_area_shorter_than_the_smallest_window(self):
+        # Panels that leave 40 pixels of the screen's height: less than OK
+        # and its margins. The window is then the smallest it can be (the
+        # list with no height, OK whole below it), the template's width,
+        # and its frame's top is at the work area's top: the rest of it
+        # runs below, off the work area, rather than its caption above.
+        screen = run(["xdpyinfo"]).stdout.split("dimensions:")[1].split()[0]
+        screen_width, screen_height = (int(v) for v in screen.split("x"))
+        # (A window manager gives no edge more than half the screen.)
+        top = (screen_height - 40) // 2
+        bottom = screen_height - 40 - top
+        panel = subprocess.Popen(["xmessage", "-geometry", "200x30+0+0", "panel"], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            ids = wait_for(lambda: xdotool("search", "--onlyvisible", "--class", "xmessage").split())
+            self.assertTrue(ids, "no panel window")
+            run(["xprop", "-id", ids[0], "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
+                 f"0,0,{top},{bottom},0,0,0,0,0,{screen_width - 1},0,{screen_width - 1}"])
+            self.assertTrue(wait_for(lambda: work_area() == (0, top, screen_width, 40)), work_area())
+            base = base_units()
+            client, list_rect, ok = (to_pixels(r, base) for r in
+                                     ((0, 0, 528, 369), (7, 7, 514, 333), (238, 348, 50, 14)))
+            window = self.start(SMALL)
+            window.wait_for_rows()
+            x, y, width, height = window.geometry()
+            left_edge, right_edge, top_edge, bottom_edge = window.frame_extents()
+            what = f"window {width}x{height} at {x},{y}, frame top {top_edge}, work area {work_area()}"
+            print(f"\n{what}", file=sys.stderr)
+            self.assertEqual(height, client[3] - list_rect[3], what)
+            if client[2] + left_edge + right_edge <= screen_width:
+                self.assertEqual(width, client[2], what)
+            else:
+                self.assertGreater(width + left_edge + right_edge, screen_width - 1, what)
+            self.assertEqual(y - top_edge, top, what)
+            self.assertLessEqual(abs(2 * (x - left_edge) + width + left_edge + right_edge - screen_width), 1, what)
+            # OK inside the window, below the list's top margin (AT-SPI's
+            # box of it: the content box or the border box, by GTK's version).
+            _, ok_y, _, ok_height = window.extents(window.find("push button"))
+            self.assertGreaterEqual(ok_y, list_rect[1], what)
+            self.assertLessEqual(ok_y + ok_height, height, what)
+            window.keys("Return")
+            self.assertEqual(window.wait_for_exit(), 0)
         finally:
             panel.kill()
             panel.wait()
