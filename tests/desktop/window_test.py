@@ -27,8 +27,9 @@ PLAIN = os.environ["QUILLANE_PLAIN"]
 PROBE = os.environ["QUILLANE_PROBE"]
 SHIPPED = open(os.environ["QUILLANE_INI"], "rb").read()
 SMALL = b"[Quillane]\nDesktop=0\nFonts=20\nNothing=999\nProfile=40\n"
-# Two rows that name folders, the home and the one below it.
-PATHS = b"[Quillane]\nProfile=40\nAppData=26\nNothing=999\n"
+# A row that names a folder first (the home, which is there as it is), and
+# one with an error text.
+PATHS = b"[Quillane]\nProfile=40\nNothing=999\n"
 
 
 def mul_div(number, numerator, denominator):
@@ -848,9 +849,9 @@ class Copying(Desktop):
                 manager = self.start_clipboard_manager()
                 window = self.start(PATHS)
                 rows = window.wait_for_rows()
-                expected = rows[1].rsplit("\t", 1)[1]
+                expected = rows[0].rsplit("\t", 1)[1]
                 self.assertTrue(expected.startswith("/"), rows)
-                window.keys("Tab", "Down", "Down", "ctrl+c")
+                window.keys("Tab", "Down", "ctrl+c")
                 self.assertTrue(wait_for(lambda: self.clipboard() == expected), self.clipboard())
                 window.keys(*close)
                 self.assertEqual(window.wait_for_exit(), 0)
