@@ -27,8 +27,9 @@ constexpr int kSecondTabStopUnits = FOLDER_LIST_SECOND_TAB_STOP;
 extern const char kBaseUnitLetters[];
 
 // A font's dialog base units: the average width of the 52 letters A to Z and
-// a to z, rounded to a whole pixel, and the font's height (ascent and
-// descent).
+// a to z, rounded to a whole pixel, and the height of the same line of
+// letters (its ascent and descent), as Windows takes both from the one
+// font the dialog is drawn in.
 struct DialogBaseUnits {
     int X;
     int Y;
@@ -37,6 +38,17 @@ struct DialogBaseUnits {
 // The horizontal base unit from the width in pixels of kBaseUnitLetters, as
 // Windows rounds it: (width / 26 + 1) / 2.
 int HorizontalBaseUnit(int lettersWidth);
+
+// Pango's units: 1024 to a pixel.
+constexpr int kLayoutUnitsPerPixel = 1024;
+
+// The vertical base unit from the line of kBaseUnitLetters as it is laid
+// out: its ascent (the baseline) and its height, in kLayoutUnitsPerPixel.
+// The ascent and the descent are each rounded to the nearest pixel, as a
+// font's are whole pixels on Windows, and added. The line's own font gives
+// it: never the metrics a language would pick, which in a Japanese locale
+// are a Japanese font's while the letters are drawn in a Latin one.
+int VerticalBaseUnit(int lettersAscent, int lettersHeight);
 
 // x = units * base / 4 and y = units * base / 8, rounded to the nearest
 // pixel as MulDiv rounds.

@@ -36,3 +36,8 @@ bool IsControlCharacter(std::uint32_t codePoint);
 // they are, a key's marks could move or reverse the path beside it; no front
 // end shows them.
 bool IsBidiFormattingCharacter(std::uint32_t codePoint);
+
+// What Ctrl+C copies of a list line, on every platform: the text after its
+// last TAB, which is the folder's path or the system's error text; all of
+// the line where it has no TAB.
+std::string TextAfterLastTab(const std::string& line);

@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "resources/viewer_dialog_geometry.h"
 #include "viewer/folder_list.h"
+#include "viewer/line_text.h"
 #include "viewer/list_box_sink.h"
 
 namespace {
@@ -29,7 +30,7 @@ void CopySelectedPath(HWND list)
     std::string line(static_cast<std::size_t>(length) + 1, '\0');
     SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&line[0]));
     line.resize(std::strlen(line.c_str()));
-    const std::string path = line.substr(line.rfind('\t') + 1);
+    const std::string path = TextAfterLastTab(line);
 
     if (!OpenClipboard(list))
         return;
