@@ -24,7 +24,7 @@ linux_packages=(cmake ninja-build g++ libncurses-dev)
 native_packages=(googletest libgtest-dev libbenchmark-dev xdg-user-dirs tmux valgrind clang libclang-rt-dev llvm
                  xvfb xdotool imagemagick x11-utils
                  libgtk-4-dev pkgconf openbox dbus at-spi2-core python3 python3-pyatspi python3-gi gir1.2-gtk-4.0
-                 weston xclip orca fonts-dejavu-core locales libc-l10n strace procps binutils util-linux acl)
+                 weston xclip orca fonts-dejavu-core fonts-vlgothic x11-xkb-utils locales libc-l10n strace procps binutils util-linux acl)
 windows_packages=(g++-mingw-w64-i686 wine wine32:i386 wine64)
 test_packages=("${native_packages[@]}" "${windows_packages[@]}"
                build-essential dpkg-dev lintian devscripts man-db desktop-file-utils appstream debootstrap
