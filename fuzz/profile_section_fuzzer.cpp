@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t restSize = size - 2;
     const char* const newline = static_cast<const char*>(std::memchr(rest, '\n', restSize));
     const std::size_t nameSize = newline != nullptr ? static_cast<std::size_t>(newline - rest) : restSize;
-    const std::string section(rest, std::min<std::size_t>(nameSize, 64));
+    // The name reaches the reader as a C string: up to its first NUL.
+    const std::string section = std::string(rest, std::min<std::size_t>(nameSize, 64)).c_str();
     const std::string file = newline != nullptr ? std::string(newline + 1, rest + restSize) : std::string();
 
     if (FILE* out = std::fopen(filePath.c_str(), "wb")) {
