@@ -58,18 +58,21 @@ bool IsProfileSpace(char c)
 }
 
 // What a line's length can change is bounded, and so is what is held of it.
-// With E the characters a caller can take plus the section name's length:
+// E, the characters a caller can take and the section name's length and two,
+// is more than fits in the result and longer than the name.
 // - A run of white space longer than E counts only as long: inside a key or
-//   value it fills the result, inside a header it makes the name too long,
-//   and at an end it is trimmed whole. E of it are held.
-// - After a NUL the name or value it ends is over: only the first "=" (which
-//   begins the value) can still count, and a "]", which makes a line that
-//   starts with "[" a header. One "]" of a row is held.
-// - Of the rest, at most three runs of white space, two NULs and two "]" go
-//   uncopied, so once 4 E characters are held the line fills the result, or
-//   is a header whose name is too long: past that only a "]" matters.
+//   value it fills the result, inside a header's name it makes the name too
+//   long, and at an end it is trimmed whole. E of it are held.
+// - After a NUL the name or value it ends is over: only the line's first "="
+//   (which begins the value) can still count, and a "]", which makes a line
+//   that starts with "[" a header, its name no section's. One "]" of a row
+//   is held.
+// - The rules copy all the rest but at most three runs of white space (at a
+//   key's end, a value's start and end), a NUL and a "]" standing for some:
+//   once 4 E characters are held, the line fills the result, or is a header
+//   whose name is too long. Past that only a "]" matters.
 HeldLine::HeldLine(std::size_t enough, std::size_t sectionNameSize)
-    : LongestRun(enough + sectionNameSize + 1)
+    : LongestRun(enough + sectionNameSize + 2)
     , Limit(4 * LongestRun)
 {
 }
@@ -110,9 +113,8 @@ void HeldLine::Clear()
 }
 
 SectionCollector::SectionCollector(std::string sectionName, std::size_t enough)
-    : SectionName(std::move(sectionName))
-    , Cap(enough + 1)
-    , Line(Cap, SectionName.size())
+    : Line(enough, sectionName.size())
+    , Section(std::move(sectionName), enough)
 {
 }
 
@@ -240,59 +242,70 @@ void SectionCollector::FeedText(const char* data, std::size_t size)
 
 void SectionCollector::TakeLine()
 {
-    const char* begin = Line.GetText().data();
-    const char* end = begin + Line.GetText().size();
-    const bool closesPastText = Line.ClosesPastText();
+    const std::string& text = Line.GetText();
+    Done = !Section.Take(text.data(), text.data() + text.size(), Line.ClosesPastText());
+    Line.Clear();
+}
+
+SectionLines::SectionLines(std::string sectionName, std::size_t enough)
+    : SectionName(std::move(sectionName))
+    , Cap(enough + 1)
+{
+}
+
+bool SectionLines::Take(const char* begin, const char* end, bool closedPastEnd)
+{
+    if (Done)
+        return false;
+    TrimFront(begin, end);
     TrimBack(begin, end);
-    if (begin == end) {
-        Line.Clear();
-        return;
-    }
+    if (begin == end)
+        return true;
 
     // A header is "[" up to the line's last "]", its name trimmed inside;
     // a "[" without a "]" is an ordinary line.
     if (*begin == '[') {
         const char* const close =
             std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), ']').base();
-        if (close != begin || closesPastText) {
+        if (close != begin || closedPastEnd) {
             if (InSection) {
                 Done = true; // only the first section of the name is read
-            } else if (!closesPastText) {
+            } else if (!closedPastEnd) {
                 const char* nameBegin = begin + 1;
                 const char* nameEnd = close - 1;
                 TrimFront(nameBegin, nameEnd);
                 TrimBack(nameBegin, nameEnd);
                 InSection = SameSectionName(nameBegin, nameEnd, SectionName);
             }
-            Line.Clear();
-            return;
+            return !Done;
         }
     }
-    if (InSection && *begin != ';') {
-        const std::size_t lineStart = Lines.size();
-        const char* const equals = std::find(begin, end, '=');
-        if (equals == end) {
-            Append(begin, UpToNul(begin, end));
-        } else {
-            const char* keyEnd = equals;
-            const char* valueBegin = equals + 1;
-            TrimBack(begin, keyEnd);
-            TrimFront(valueBegin, end);
-            Append(begin, UpToNul(begin, keyEnd));
-            Append(equals, equals + 1);
-            Append(valueBegin, UpToNul(valueBegin, end));
-        }
-        // A line that a NUL cut to nothing would end the result early.
-        if (Lines.size() != lineStart) {
-            const char nul = '\0';
-            Append(&nul, &nul + 1);
-        }
-        Done = Lines.size() >= Cap;
+    if (!InSection || *begin == ';')
+        return true;
+
+    const std::size_t lineStart = Lines.size();
+    const char* const equals = std::find(begin, end, '=');
+    if (equals == end) {
+        Append(begin, UpToNul(begin, end));
+    } else {
+        const char* keyEnd = equals;
+        const char* valueBegin = equals + 1;
+        TrimBack(begin, keyEnd);
+        TrimFront(valueBegin, end);
+        Append(begin, UpToNul(begin, keyEnd));
+        Append(equals, equals + 1);
+        Append(valueBegin, UpToNul(valueBegin, end));
     }
-    Line.Clear();
+    // A line that a NUL cut to nothing would end the result early.
+    if (Lines.size() != lineStart) {
+        const char nul = '\0';
+        Append(&nul, &nul + 1);
+    }
+    Done = Lines.size() >= Cap;
+    return !Done;
 }
 
-void SectionCollector::Append(const char* begin, const char* end)
+void SectionLines::Append(const char* begin, const char* end)
 {
     const std::size_t room = Cap - Lines.size();
     Lines.append(begin, std::min(static_cast<std::size_t>(end - begin), room));

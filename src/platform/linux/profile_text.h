@@ -10,6 +10,33 @@
 // the C locale's, and the DOS end-of-file character 0x1A.
 bool IsProfileSpace(char c);
 
+// The lines of the first section named `sectionName` (a C string's text,
+// without a NUL), given the file's lines one by one in file order: each
+// line of the section followed by a NUL.
+//
+// No caller can take more than `enough` characters, so the result keeps at
+// most that many and one more.
+class SectionLines {
+public:
+    SectionLines(std::string sectionName, std::size_t enough);
+
+    // One line, without its line break. `closedPastEnd`: a "]" followed the
+    // text given, in a line too long to give whole. False once the result is
+    // complete (the section has ended, or holds more than `enough`).
+    bool Take(const char* begin, const char* end, bool closedPastEnd = false);
+
+    const std::string& GetLines() const { return Lines; }
+
+private:
+    void Append(const char* begin, const char* end);
+
+    const std::string SectionName;
+    const std::size_t Cap; // enough + 1: past that, nothing more counts
+    std::string Lines;
+    bool InSection = false;
+    bool Done = false;
+};
+
 // One line of the file as the rules need to see it, held within a bound
 // however long the line is: what is left out can't change what the rules
 // make of the line.
@@ -38,29 +65,25 @@ private:
     bool BracketPastText = false;
 };
 
-// Collects the lines of the first section named `sectionName` (a C string's
-// text, without a NUL) from a file fed in pieces of any size, each line
-// followed by a NUL, in file order.
+// SectionLines over a file fed in pieces of any size.
 //
 // The file's bytes are read as the A functions see them: a UTF-8 byte-order
 // mark is dropped, a UTF-16 file with a byte-order mark becomes UTF-8,
-// anything else stands as it is (the code page here is UTF-8).
-//
-// No caller can take more than `enough` characters, so the result keeps at
-// most that many and one more, whatever the file's size; a line is held
-// only as far as it can matter. Memory stays bounded by the result.
+// anything else stands as it is (the code page here is UTF-8). A line is
+// held only as far as it can matter, so memory stays bounded by the result
+// whatever the file's size.
 class SectionCollector {
 public:
     SectionCollector(std::string sectionName, std::size_t enough);
 
-    // The next bytes of the file. False once the result is complete (the
-    // section has ended, or holds more than `enough`): the rest can't change it.
+    // The next bytes of the file. False once the result is complete: the
+    // rest can't change it.
     bool Feed(const char* data, std::size_t size);
 
     // The file has ended.
     void Finish();
 
-    const std::string& GetLines() const { return Lines; }
+    const std::string& GetLines() const { return Section.GetLines(); }
 
 private:
     enum class Encoding { Undecided, Bytes, Utf16LittleEndian, Utf16BigEndian };
@@ -70,14 +93,10 @@ private:
     void FeedCodePoint(std::uint32_t codePoint);
     void FeedText(const char* data, std::size_t size);
     void TakeLine();
-    void Append(const char* begin, const char* end);
 
-    const std::string SectionName;
-    const std::size_t Cap; // enough + 1: past that, nothing more counts
-    std::string Lines;
-    bool InSection = false;
-    bool Done = false;
     HeldLine Line;
+    SectionLines Section;
+    bool Done = false;
 
     // The file's first bytes, until they show whether a byte-order mark
     // begins it; a UTF-16 half unit and a high surrogate waiting for their
