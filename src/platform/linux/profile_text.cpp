@@ -1,5 +1,7 @@
 // The Windows profile reader's rules for turning file text into section
-// lines, applied a line at a time as the file streams past.
+// lines, applied a line at a time as the file streams past: first the rules
+// over a whole line, then what holds a line of any length, then the file's
+// decoding and its split into lines.
 #include "profile_text.h"
 
 #include <algorithm>
@@ -55,6 +57,74 @@ bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFF
 bool IsProfileSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a';
+}
+
+SectionLines::SectionLines(std::string sectionName, std::size_t enough)
+    : SectionName(std::move(sectionName))
+    , Cap(enough + 1)
+{
+}
+
+bool SectionLines::Take(const char* begin, const char* end, bool closedPastEnd)
+{
+    if (Done)
+        return false;
+    // White space is trimmed off both ends; a line of nothing else vanishes.
+    TrimFront(begin, end);
+    TrimBack(begin, end);
+    if (begin == end)
+        return true;
+
+    // A header is "[" up to the line's last "]", its name trimmed inside;
+    // a "[" without a "]" is an ordinary line.
+    if (*begin == '[') {
+        const char* const close =
+            std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), ']').base();
+        if (close != begin || closedPastEnd) {
+            if (InSection) {
+                Done = true; // only the first section of the name is read
+            } else if (!closedPastEnd) {
+                const char* nameBegin = begin + 1;
+                const char* nameEnd = close - 1;
+                TrimFront(nameBegin, nameEnd);
+                TrimBack(nameBegin, nameEnd);
+                InSection = SameSectionName(nameBegin, nameEnd, SectionName);
+            }
+            return !Done;
+        }
+    }
+    // Lines outside the section count for nothing, and so does a comment.
+    if (!InSection || *begin == ';')
+        return true;
+
+    // The key ends at the first "=", its end trimmed, and the value after it
+    // is trimmed at its start; a line without "=" comes as it stands.
+    const std::size_t lineStart = Lines.size();
+    const char* const equals = std::find(begin, end, '=');
+    if (equals == end) {
+        Append(begin, UpToNul(begin, end));
+    } else {
+        const char* keyEnd = equals;
+        const char* valueBegin = equals + 1;
+        TrimBack(begin, keyEnd);
+        TrimFront(valueBegin, end);
+        Append(begin, UpToNul(begin, keyEnd));
+        Append(equals, equals + 1);
+        Append(valueBegin, UpToNul(valueBegin, end));
+    }
+    // A line that a NUL cut to nothing would end the result early.
+    if (Lines.size() != lineStart) {
+        const char nul = '\0';
+        Append(&nul, &nul + 1);
+    }
+    Done = Lines.size() >= Cap;
+    return !Done;
+}
+
+void SectionLines::Append(const char* begin, const char* end)
+{
+    const std::size_t room = Cap - Lines.size();
+    Lines.append(begin, std::min(static_cast<std::size_t>(end - begin), room));
 }
 
 // What a line's length can change is bounded, and so is what is held of it.
@@ -218,8 +288,8 @@ void SectionCollector::Finish()
 {
     if (Decoding == Encoding::Undecided)
         DecideEncoding(true);
-    // A high surrogate with nothing after it stands for nothing; an odd last
-    // byte is no whole unit and is dropped.
+    // A high surrogate with nothing after it is as lone as any other; an odd
+    // last byte is no whole unit and is dropped.
     if (PendingHighSurrogate != 0) {
         PendingHighSurrogate = 0;
         FeedCodePoint(kReplacementCharacter);
@@ -245,68 +315,4 @@ void SectionCollector::TakeLine()
     const std::string& text = Line.GetText();
     Done = !Section.Take(text.data(), text.data() + text.size(), Line.ClosesPastText());
     Line.Clear();
-}
-
-SectionLines::SectionLines(std::string sectionName, std::size_t enough)
-    : SectionName(std::move(sectionName))
-    , Cap(enough + 1)
-{
-}
-
-bool SectionLines::Take(const char* begin, const char* end, bool closedPastEnd)
-{
-    if (Done)
-        return false;
-    TrimFront(begin, end);
-    TrimBack(begin, end);
-    if (begin == end)
-        return true;
-
-    // A header is "[" up to the line's last "]", its name trimmed inside;
-    // a "[" without a "]" is an ordinary line.
-    if (*begin == '[') {
-        const char* const close =
-            std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), ']').base();
-        if (close != begin || closedPastEnd) {
-            if (InSection) {
-                Done = true; // only the first section of the name is read
-            } else if (!closedPastEnd) {
-                const char* nameBegin = begin + 1;
-                const char* nameEnd = close - 1;
-                TrimFront(nameBegin, nameEnd);
-                TrimBack(nameBegin, nameEnd);
-                InSection = SameSectionName(nameBegin, nameEnd, SectionName);
-            }
-            return !Done;
-        }
-    }
-    if (!InSection || *begin == ';')
-        return true;
-
-    const std::size_t lineStart = Lines.size();
-    const char* const equals = std::find(begin, end, '=');
-    if (equals == end) {
-        Append(begin, UpToNul(begin, end));
-    } else {
-        const char* keyEnd = equals;
-        const char* valueBegin = equals + 1;
-        TrimBack(begin, keyEnd);
-        TrimFront(valueBegin, end);
-        Append(begin, UpToNul(begin, keyEnd));
-        Append(equals, equals + 1);
-        Append(valueBegin, UpToNul(valueBegin, end));
-    }
-    // A line that a NUL cut to nothing would end the result early.
-    if (Lines.size() != lineStart) {
-        const char nul = '\0';
-        Append(&nul, &nul + 1);
-    }
-    Done = Lines.size() >= Cap;
-    return !Done;
-}
-
-void SectionLines::Append(const char* begin, const char* end)
-{
-    const std::size_t room = Cap - Lines.size();
-    Lines.append(begin, std::min(static_cast<std::size_t>(end - begin), room));
 }
