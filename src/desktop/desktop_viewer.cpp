@@ -48,7 +48,7 @@ void End(Viewer* viewer, int result)
 
 bool CanShow(std::uint32_t codePoint)
 {
-    return !IsControlCharacter(codePoint);
+    return !IsControlCharacterNotDrawn(codePoint);
 }
 
 // The window's own font, as the dialog's base units: both from one line of

@@ -47,7 +47,7 @@ std::string ReplaceUnshowable(const std::string& line, const char* placeholder,
     return out;
 }
 
-bool IsControlCharacter(std::uint32_t codePoint)
+bool IsControlCharacterNotDrawn(std::uint32_t codePoint)
 {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
 }

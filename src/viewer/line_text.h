@@ -28,7 +28,7 @@ std::string ReplaceUnshowable(const std::string& line, const char* placeholder,
 // shown line replaces. A path is refused on Windows' narrower rule for file
 // names, below 0x20 only (the Linux layer's xdg_folders.cpp), since DEL and
 // C1 are valid in a name, and a line only shows them as placeholders.
-bool IsControlCharacter(std::uint32_t codePoint);
+bool IsControlCharacterNotDrawn(std::uint32_t codePoint);
 
 // The characters that only steer the direction of the text around them, and
 // draw nothing: the marks U+200E, U+200F and U+061C, the embeddings and
