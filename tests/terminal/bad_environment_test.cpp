@@ -241,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(Places, UsersFolders,
                         "HOME={F}/home", "Pictures=39", "Pictures\tPermission denied", nullptr, "media/disk", true},
         UsersFolderCase{"ALinkLoopInTheHome", "mkdir home && ln -s Desktop home/Desktop && own home", "HOME={F}/home",
                         "Desktop=0", "Desktop\tToo many levels of symbolic links", nullptr, "home/Documents", false},
+        // A link to a folder that isn't there is no folder, and stays: as
+        // mkdir -p says, "File exists".
+        UsersFolderCase{"ADanglingLinkInTheHome", "mkdir home && ln -s \"$PWD/gone/desk\" home/Desktop && own home",
+                        "HOME={F}/home", "Desktop=0", "Desktop\tFile exists", nullptr, "gone", false},
         // As the system's mkdir says of such a path.
         UsersFolderCase{"DotDotAfterAMissingFolder", "mkdir home && own home", "HOME={F}/home XDG_DATA_HOME={F}/home/n2/../x",
                         "Fonts=20", "Fonts\tNo such file or directory", nullptr, "home/n2", false}),

@@ -222,7 +222,12 @@ int CreateFolderAsUser(const std::string& path, mode_t mode)
             return ENOENT;
         if (mkdirat(at.Get(), name.c_str(), mode) != 0 && errno != EEXIST)
             return errno;
-        pending.push_front(name);
+        // What is there now is the folder made, or one made meanwhile; a
+        // link that leads nowhere stays in its place, as mkdir -p leaves it.
+        const int made = openat(at.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (made < 0)
+            return errno == ENOENT ? EEXIST : errno;
+        at.Reset(made);
     }
     return 0;
 }
