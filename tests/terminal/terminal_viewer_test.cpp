@@ -968,8 +968,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillaneDialogModule,
                    "cut short: 1000 bytes, where its ELF headers need [0-9]+", false},
         ModuleCase{"CutAt4096Bytes", "head -c 4096 '" QUILLANE_DIALOG_MODULE "' > modules/quillane-dialog.so",
                    "cut short: 4096 bytes, where its ELF headers need [0-9]+", false},
-        // Inside the code of the program's module with libstdc++ linked in or
-        // shared (the Debian package's ends its segments at 32 KiB).
+        // Inside the code of the program's module (the Debian package's ends
+        // its segments at 32 KiB).
         ModuleCase{"CutAt16384Bytes", "head -c 16384 '" QUILLANE_DIALOG_MODULE "' > modules/quillane-dialog.so",
                    "cut short: 16384 bytes, where its ELF headers need [0-9]+", false},
         // A link is never followed, not even to a module that would do.
