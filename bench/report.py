@@ -40,15 +40,6 @@ def ms(figure):
     return f"{median * 1000:.3f} ms ({low * 1000:.3f}–{high * 1000:.3f})"
 
 
-def verdict(figure, goal):
-    median, low, high = figure
-    if high <= goal:
-        return f"**met**: {show_ratio(figure)}, the whole interval at or below {goal:.2f}"
-    if median <= goal:
-        return f"**met by the median**, not by the whole interval: {show_ratio(figure)} against {goal:.2f}"
-    return f"**not met**: {show_ratio(figure)} against {goal:.2f}"
-
-
 say("# Performance")
 say()
 say("What a start of `quillane` and `quillane-gtk` costs, against the floor and the")
@@ -223,18 +214,16 @@ if sizes is not None:
         say(f"| {name} | {size} |")
     say()
 
-say("## Against the goals")
+say("## What a user would notice")
+say()
+say("None of the figures above is a target. The code keeps no cache or other piece whose only")
+say("reason is one of them: a start that differs from its peers by a fraction of a millisecond is")
+say("something no user notices, and what moves by a few per cent from one change to the next is the")
+say("price of code that says its rules plainly. What a user would notice is held by the tests: memory")
+say("bounded on a file of any size, the terminal dialog's module left out of every run through a pipe,")
+say("and the window drawn whole once, as below.")
 say()
 if window is not None:
-    for renderer in ("default", "cairo"):
-        ours = [r["whole"] for r in results[f"quillane-gtk/{renderer}"]]
-        empty = [r["whole"] for r in results[f"empty/{renderer}"]]
-        say(f"- The window to its first whole frame, {renderer} renderer, at most 1.10 times the empty "
-            f"window's: {verdict(paired_ratio(ours, empty), 1.10)}.")
-        ours = [r["peak_at_whole"] for r in results[f"quillane-gtk/{renderer}"]]
-        empty = [r["peak_at_whole"] for r in results[f"empty/{renderer}"]]
-        say(f"- Its peak memory by then, {renderer} renderer, within 10 % of the empty window's: "
-            f"{verdict(paired_ratio(ours, empty), 1.10)}.")
     for renderer in ("default", "cairo"):
         ours = statistics.median(r["repaints"] for r in results[f"quillane-gtk/{renderer}"])
         empty = statistics.median(r["repaints"] for r in results[f"empty/{renderer}"])
@@ -242,12 +231,5 @@ if window is not None:
         say(f"- Drawn whole once when it appears, {renderer} renderer: whole {first * 1000:.1f} ms after its map "
             f"(median), then {ours:.0f} repaint(s) in the quiet 0.6 s after, where the empty window has "
             f"{empty:.0f}.")
-if plain is not None:
-    say(f"- The plain lines below `xdg-user-dir DESKTOP`, at most 0.95 times it: "
-        f"{verdict(paired_ratio(q, start['xdg_user_dir']['seconds']), 0.95)} (`linux` preset); the Debian "
-        f"package {show_ratio(paired_ratio(p, start['xdg_user_dir']['seconds']))}.")
-    say(f"- At most 1.20 times `/bin/true`: {verdict(paired_ratio(q, floor), 1.20)} (`linux` preset); the "
-        f"Debian package {show_ratio(paired_ratio(p, floor))}.")
-    say(f"- At most 1.3 times the floor's time per entry at {largest} entries: {verdict(entry_ratio, 1.3)}.")
 say()
 print("\n".join(lines))

@@ -77,7 +77,7 @@ json.dump({
     "machine": f"{cpu}, {os.cpu_count()} CPUs, {os.sysconf('SC_PAGE_SIZE') * os.sysconf('SC_PHYS_PAGES') >> 30} GiB",
     "system": f"Linux {platform.release()}, {first(['ldd', '--version'])}, {first(['c++', '--version'])}",
     "load average at the start": " ".join(open("/proc/loadavg").read().split()[:3]),
-    "builds": f"`linux` preset (RelWithDebInfo; libstdc++ linked into quillane, the shared one for quillane-gtk); Debian package {os.path.basename(deb)}",
+    "builds": f"`linux` preset (RelWithDebInfo); Debian package {os.path.basename(deb)}",
     "rounds": f"window {sys.argv[3]}, plain lines' start {sys.argv[4]}, cost per entry {sys.argv[5]}",
 }, open(out, "w"), indent=1)
 PY
@@ -106,7 +106,7 @@ strip -o "$work/dialog.stripped" build/linux/bin/modules/quillane-dialog.so
 python3 - "$work/sizes.json" "$work/quillane.stripped" "$work/dialog.stripped" "$work/package/usr/lib/quillane/quillane" \
     build/win32-release/bin/Quillane.exe <<'PY'
 import json, os, sys
-names = ["`quillane` (`linux` preset, x86-64, libstdc++ linked in)",
+names = ["`quillane` (`linux` preset, x86-64)",
          "`modules/quillane-dialog.so` (the terminal dialog, ncurses shared)",
          "`quillane` (Debian package)", "`Quillane.exe` (Windows, i686, static, win32 threads)"]
 json.dump({name: os.path.getsize(path) for name, path in zip(names, sys.argv[2:]) if os.path.isfile(path)},

@@ -1,5 +1,6 @@
-// The profile reader's rules written the plain way, over the whole file held
-// in memory: the oracle that the streaming reader is fuzzed against.
+// The file decoded whole and split into whole lines, for the reader's own
+// rules: the oracle for what the streaming reader adds to them, decoding in
+// pieces and holding each line only as far as it can matter.
 #include "profile_reference.h"
 
 #include <algorithm>
@@ -12,38 +13,6 @@ namespace {
 bool IsLineBreak(char c)
 {
     return c == '\n' || c == '\r';
-}
-
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Section names compare without regard to case; only ASCII letters fold.
-bool SameSectionName(const char* begin, const char* end, const std::string& name)
-{
-    if (static_cast<std::size_t>(end - begin) != name.size())
-        return false;
-    return std::equal(begin, end, name.begin(), [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
-}
-
-void TrimFront(const char*& begin, const char* end)
-{
-    while (begin < end && IsProfileSpace(*begin))
-        ++begin;
-}
-
-void TrimBack(const char* begin, const char*& end)
-{
-    while (end > begin && IsProfileSpace(end[-1]))
-        --end;
-}
-
-// The reader keeps each name and value as a C string, so a NUL inside one
-// ends it there.
-void AppendUpToNul(std::string& out, const char* begin, const char* end)
-{
-    out.append(begin, std::find(begin, end, '\0'));
 }
 
 void AppendUtf8(std::string& out, std::uint32_t codePoint)
@@ -111,56 +80,15 @@ std::string ReferenceDecode(const std::string& bytes)
 
 std::string ReferenceSectionLines(const std::string& text, const std::string& sectionName, std::size_t enough)
 {
-    std::string lines;
-    bool inSection = false;
+    SectionLines section(sectionName, enough);
     const char* next = text.data();
     const char* const textEnd = next + text.size();
-    while (next < textEnd && lines.size() <= enough) {
-        // A line ends at any run of CR and LF, so blank lines vanish.
-        const char* begin = next;
-        const char* end = std::find_if(begin, textEnd, IsLineBreak);
+    while (next < textEnd) {
+        // A line ends at any run of CR and LF.
+        const char* const end = std::find_if(next, textEnd, IsLineBreak);
+        if (!section.Take(next, end))
+            break;
         next = std::find_if_not(end, textEnd, IsLineBreak);
-
-        TrimFront(begin, end);
-        TrimBack(begin, end);
-        if (begin == end)
-            continue;
-
-        // A header is "[" up to the line's last "]", its name trimmed inside;
-        // a "[" without a "]" is an ordinary line.
-        if (*begin == '[') {
-            const char* const close = std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), ']').base();
-            if (close != begin) {
-                if (inSection)
-                    break; // only the first section of the name is read
-                const char* nameBegin = begin + 1;
-                const char* nameEnd = close - 1;
-                TrimFront(nameBegin, nameEnd);
-                TrimBack(nameBegin, nameEnd);
-                inSection = SameSectionName(nameBegin, nameEnd, sectionName);
-                continue;
-            }
-        }
-        if (!inSection || *begin == ';')
-            continue;
-
-        const std::size_t lineStart = lines.size();
-        const char* const equals = std::find(begin, end, '=');
-        if (equals == end) {
-            AppendUpToNul(lines, begin, end);
-        } else {
-            const char* keyEnd = equals;
-            const char* valueBegin = equals + 1;
-            TrimBack(begin, keyEnd);
-            TrimFront(valueBegin, end);
-            AppendUpToNul(lines, begin, keyEnd);
-            lines += '=';
-            AppendUpToNul(lines, valueBegin, end);
-        }
-        // A line that a NUL cut to nothing would end the result early.
-        if (lines.size() == lineStart)
-            continue;
-        lines += '\0';
     }
-    return lines;
+    return section.GetLines();
 }

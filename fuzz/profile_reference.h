@@ -1,5 +1,6 @@
-// The profile reader's rules over a whole file in memory, for fuzzing the
-// streaming reader against: the same lines must come out of both.
+// The profile reader's rules over a whole file in memory, each line given
+// whole: what the streaming reader, which holds each line only as far as it
+// can matter, is fuzzed against.
 #pragma once
 
 #include <cstddef>

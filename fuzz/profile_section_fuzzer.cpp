@@ -6,7 +6,7 @@
 // the return value matches what was written, every line is one the section
 // could hold, and a cut result is the start of the whole one. The streaming
 // reader, fed the file in pieces of sizes drawn from the input, must give
-// what the plain rules over the whole file give.
+// what its rules give over the whole file's lines, each given whole.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t restSize = size - 2;
     const char* const newline = static_cast<const char*>(std::memchr(rest, '\n', restSize));
     const std::size_t nameSize = newline != nullptr ? static_cast<std::size_t>(newline - rest) : restSize;
-    const std::string section(rest, std::min<std::size_t>(nameSize, 64));
+    // The name reaches the reader as a C string: up to its first NUL.
+    const std::string section = std::string(rest, std::min<std::size_t>(nameSize, 64)).c_str();
     const std::string file = newline != nullptr ? std::string(newline + 1, rest + restSize) : std::string();
 
     if (FILE* out = std::fopen(filePath.c_str(), "wb")) {
@@ -106,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(file.find(line.substr(equals + 1)) != std::string::npos, "a value the file doesn't hold");
     }
 
-    // Fed in pieces, the reader gives what the whole-file rules give, as far
-    // as a caller can see it: up to one character past the size.
+    // Fed in pieces, the reader gives what its rules give over whole lines,
+    // as far as a caller can see it: up to one character past the size.
     SectionCollector collector(section, bufferSize);
     std::uint32_t seed = static_cast<std::uint32_t>(size * 2654435761u);
     for (std::size_t at = 0; at < file.size();) {
@@ -120,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     collector.Finish();
     const std::string reference = ReferenceSectionLines(ReferenceDecode(file), section, bufferSize);
     Check(collector.GetLines() == reference.substr(0, std::size_t{bufferSize} + 1),
-          "the streaming reader differs from the whole-file rules");
+          "the streaming reader differs from the rules over whole lines");
 
     // A cut result is the beginning of the whole one.
     std::vector<char> whole(65536, '\0');

@@ -13,7 +13,8 @@
 # variations, diffoscope) and mmdebstrap, sbuild and debootstrap for their
 # clean chroots and the Linux tests on Debian 13. "cross" is "native" with
 # the cross compiler and Wine: what a Debian 13 root needs to build and test
-# both halves. "bench" is what bench/run.sh measures with.
+# both halves. "bench" is what bench/run.sh measures with, "screenshot"
+# what scripts/screenshot-gtk.sh needs for its picture of the window.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -29,6 +30,14 @@ windows_packages=(g++-mingw-w64-i686 wine wine32:i386 wine64)
 qa_packages=(build-essential dpkg-dev lintian devscripts man-db desktop-file-utils appstream
              piuparts autopkgtest reprotest diffoscope-minimal faketime disorderfs fuse3 sudo
              debootstrap mmdebstrap sbuild uidmap)
+
+# What scripts/screenshot-gtk.sh needs for its one picture of the window:
+# GTK 4 to build quillane-gtk, the desktop it is shown in as
+# scripts/with-desktop.sh starts it (Xvfb, openbox, a D-Bus session and the
+# accessibility bus that GTK is told to speak to), xdotool to find the
+# window, xwininfo for its frame, ImageMagick's import to take it, a font.
+screenshot_packages=(libgtk-4-dev pkgconf xvfb openbox dbus at-spi2-core xdotool x11-utils imagemagick fonts-dejavu-core)
+
 # What bench/run.sh times quillane against and measures it with.
 bench_packages=(libbenchmark-dev strace systemd xdg-user-dirs time python3 libgtk-4-dev libxdamage-dev zenity x11-utils xvfb valgrind)
 
@@ -38,10 +47,11 @@ build_deps=yes
 case "${1:-all}" in
 linux) wanted=("${linux_packages[@]}"); build_deps="" ;;
 bench) wanted=("${bench_packages[@]}"); build_deps="" ;;
+screenshot) wanted=("${linux_packages[@]}" "${screenshot_packages[@]}"); build_deps="" ;;
 native) wanted=("${linux_packages[@]}" "${native_packages[@]}") ;;
 cross) wanted=("${linux_packages[@]}" "${native_packages[@]}" "${windows_packages[@]}") ;;
 all) wanted=("${linux_packages[@]}" "${native_packages[@]}" "${windows_packages[@]}" "${qa_packages[@]}") ;;
-*) echo "usage: $0 [linux|native|cross|bench|all]" >&2; exit 2 ;;
+*) echo "usage: $0 [linux|native|cross|bench|screenshot|all]" >&2; exit 2 ;;
 esac
 
 missing=()

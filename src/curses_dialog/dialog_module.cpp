@@ -1,6 +1,6 @@
 // The module's entry point: the lines taken over from the program, shown in
 // the ncurses dialog.
-#include "terminal/dialog_module.h"
+#include "module_loader/dialog_module.h"
 
 #include <exception>
 #include <string>
@@ -11,8 +11,7 @@
 extern "C" __attribute__((visibility("default"))) int quillane_show_terminal_dialog_1(
     const char* const* lines, const std::size_t* sizes, std::size_t count)
 {
-    // No exception may cross a C call into a program with a libstdc++ of
-    // its own; the session has given the terminal back by the time one
+    // No exception may cross the C call into the program; the session has given the terminal back by the time one
     // lands here, and the program writes the lines plainly instead.
     try {
         std::vector<std::string> copies;

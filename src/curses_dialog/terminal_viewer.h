@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/dialog_module.h"
+#include "module_loader/dialog_module.h"
 
 // Shows `lines` in the viewer dialog until OK, Enter or Escape ends it, or
 // a signal (Ctrl+C, the terminal going away) does, and returns the dialog's

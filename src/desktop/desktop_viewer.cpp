@@ -29,8 +29,12 @@ struct Viewer {
     GtkWidget* Scrolled = nullptr;
     GtkWidget* List = nullptr;
     GMainLoop* Loop = nullptr;
+    // The lines as the folder list gave them, for Ctrl+C: the rows show
+    // them with placeholders.
+    std::vector<std::string> Lines;
     int Result = kDesktopViewerCancel;
     bool Ended = false;
+    bool Copied = false;
 };
 
 void End(Viewer* viewer, int result)
@@ -44,24 +48,21 @@ void End(Viewer* viewer, int result)
 
 bool CanShow(std::uint32_t codePoint)
 {
-    return !IsControlCharacter(codePoint);
+    return !IsControlCharacterNotDrawn(codePoint);
 }
 
-// The window's own font, as the dialog's base units.
+// The window's own font, as the dialog's base units: both from one line of
+// the 52 letters, laid out as the window lays out text.
 DialogBaseUnits BaseUnitsOf(GtkWidget* window)
 {
     PangoLayout* const letters = gtk_widget_create_pango_layout(window, kBaseUnitLetters);
     int width = 0;
     int height = 0;
-    pango_layout_get_pixel_size(letters, &width, &height);
+    pango_layout_get_pixel_size(letters, &width, nullptr);
+    pango_layout_get_size(letters, nullptr, &height);
+    const int ascent = pango_layout_get_baseline(letters);
     g_object_unref(letters);
-    PangoContext* const context = gtk_widget_get_pango_context(window);
-    PangoFontMetrics* const metrics = pango_context_get_metrics(context, pango_context_get_font_description(context),
-                                                                pango_context_get_language(context));
-    const int ascent = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics));
-    const int descent = PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
-    pango_font_metrics_unref(metrics);
-    return {HorizontalBaseUnit(width), ascent + descent};
+    return {HorizontalBaseUnit(width), VerticalBaseUnit(ascent, height)};
 }
 
 void Place(GtkFixed* fixed, GtkWidget* child, DialogRect rect)
@@ -202,23 +203,45 @@ void MoveFocus(Viewer* viewer)
     gtk_widget_grab_focus(inList ? viewer->Ok : viewer->List);
 }
 
-// Ctrl+C: the selected line's path, or the error text where it has none,
-// to the clipboard: what the line shows after its last TAB. With no line
-// selected, nothing.
+// Ctrl+C: what the selected line names after its last TAB, its path or the
+// error text, to the clipboard (CopiedTextOf). With no line selected,
+// nothing.
 void CopySelectedPath(Viewer* viewer)
 {
     GtkSingleSelection* const selection = GTK_SINGLE_SELECTION(gtk_list_view_get_model(GTK_LIST_VIEW(viewer->List)));
-    gpointer const item = gtk_single_selection_get_selected_item(selection);
-    if (item == nullptr)
+    const guint selected = gtk_single_selection_get_selected(selection);
+    if (selected == GTK_INVALID_LIST_POSITION || selected >= viewer->Lines.size())
         return;
-    gdk_clipboard_set_text(gtk_widget_get_clipboard(viewer->Window),
-                           TextAfterLastTab(gtk_string_object_get_string(GTK_STRING_OBJECT(item))).c_str());
+    const CopiedText copied = CopiedTextOf(viewer->Lines[selected]);
+    GdkClipboard* const clipboard = gtk_widget_get_clipboard(viewer->Window);
+    if (copied.UriList.empty()) {
+        gdk_clipboard_set_text(clipboard, copied.Text.c_str());
+    } else {
+        GBytes* const uris = g_bytes_new(copied.UriList.data(), copied.UriList.size());
+        GValue text = G_VALUE_INIT;
+        g_value_init(&text, G_TYPE_STRING);
+        g_value_set_string(&text, copied.Text.c_str());
+        GdkContentProvider* parts[] = {gdk_content_provider_new_for_bytes("text/uri-list", uris),
+                                       gdk_content_provider_new_for_value(&text)};
+        GdkContentProvider* const both = gdk_content_provider_new_union(parts, G_N_ELEMENTS(parts));
+        gdk_clipboard_set_content(clipboard, both);
+        g_object_unref(both);
+        g_value_unset(&text);
+        g_bytes_unref(uris);
+    }
+    viewer->Copied = true;
 }
 
+// Ctrl+C as GTK's own shortcuts take it: the key that is C in any of the
+// keyboard's layouts, so that under a Cyrillic or Greek layout the key
+// marked C copies too (a partial match ignores the active layout).
 bool IsCopyKey(GtkEventControllerKey* keys)
 {
     GdkEvent* const event = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(keys));
-    return event != nullptr && gdk_key_event_matches(event, GDK_KEY_c, GDK_CONTROL_MASK) == GDK_KEY_MATCH_EXACT;
+    if (event == nullptr)
+        return false;
+    const GdkKeyMatch match = gdk_key_event_matches(event, GDK_KEY_c, GDK_CONTROL_MASK);
+    return match == GDK_KEY_MATCH_EXACT || match == GDK_KEY_MATCH_PARTIAL;
 }
 
 // Enter wherever the focus is, as the default push button takes it, and
@@ -260,6 +283,56 @@ void OnDestroy(GtkWidget*, gpointer data)
     g_main_loop_quit(static_cast<Viewer*>(data)->Loop);
 }
 
+// How long the program waits, at most, for a clipboard manager to take
+// what Ctrl+C copied: one that holds the selection but never answers
+// mustn't keep the program from ending.
+const guint kClipboardStoreWaitMs = 2000;
+
+struct Store {
+    GMainLoop* Loop;
+    int References; // the wait's and the store's callback's
+};
+
+void Release(Store* store)
+{
+    if (--store->References == 0) {
+        g_main_loop_unref(store->Loop);
+        delete store;
+    }
+}
+
+void OnStored(GObject* clipboard, GAsyncResult* result, gpointer data)
+{
+    Store* const store = static_cast<Store*>(data);
+    // Without a clipboard manager (or under Wayland, which has none) the
+    // store fails, and the text goes with the program, as it always has.
+    gdk_clipboard_store_finish(GDK_CLIPBOARD(clipboard), result, nullptr);
+    g_main_loop_quit(store->Loop);
+    Release(store);
+}
+
+// The window owned the selection: the copied text would end with the
+// program. A clipboard manager (the freedesktop CLIPBOARD_MANAGER protocol)
+// is handed it to keep, as on Windows the system keeps it.
+void HandToClipboardManager(GdkClipboard* clipboard)
+{
+    if (!gdk_clipboard_is_local(clipboard))
+        return;
+    Store* const store = new Store{g_main_loop_new(nullptr, FALSE), 2};
+    gdk_clipboard_store_async(clipboard, G_PRIORITY_DEFAULT, nullptr, OnStored, store);
+    const guint timeout = g_timeout_add(kClipboardStoreWaitMs, [](gpointer loop) {
+        g_main_loop_quit(static_cast<GMainLoop*>(loop));
+        return G_SOURCE_REMOVE;
+    }, store->Loop);
+    g_main_loop_run(store->Loop);
+    // Quit by the store, the timeout is still there; by the timeout, the
+    // store's callback may still come, and finds its share of Store.
+    GSource* const source = g_main_context_find_source_by_id(nullptr, timeout);
+    if (source != nullptr)
+        g_source_destroy(source);
+    Release(store);
+}
+
 } // namespace
 
 std::string ToDesktopText(const std::string& line)
@@ -267,10 +340,29 @@ std::string ToDesktopText(const std::string& line)
     return ReplaceUnshowable(line, "\xEF\xBF\xBD", CanShow);
 }
 
-std::string TextAfterLastTab(const std::string& line)
+std::string FileUriOf(const std::string& path)
 {
-    const std::string::size_type tab = line.rfind('\t');
-    return tab == std::string::npos ? line : line.substr(tab + 1);
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : path) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        // RFC 3986's unreserved characters and the path's slashes stay.
+        if (g_ascii_isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/')
+            uri += c;
+        else
+            uri.append(1, '%').append(1, kHex[byte >> 4]).append(1, kHex[byte & 0xF]);
+    }
+    return uri;
+}
+
+CopiedText CopiedTextOf(const std::string& line)
+{
+    const std::string copied = TextAfterLastTab(line);
+    if (g_utf8_validate(copied.data(), static_cast<gssize>(copied.size()), nullptr))
+        return {copied, ""};
+    // Not text: a file manager's paste names the folder as a URI, and a
+    // text field's gets the line as it is shown.
+    return {ToDesktopText(copied), copied.empty() || copied[0] != '/' ? "" : FileUriOf(copied) + "\r\n"};
 }
 
 int RunDesktopViewer(const std::vector<std::string>& lines)
@@ -304,6 +396,7 @@ int RunDesktopViewer(const std::vector<std::string>& lines)
     viewer.Ok = gtk_button_new_with_label("OK");
     gtk_widget_add_css_class(viewer.Ok, "quillane-ok");
     g_signal_connect(viewer.Ok, "clicked", G_CALLBACK(OnOk), &viewer);
+    viewer.Lines = lines;
     viewer.Scrolled = MakeList(lines, base, viewer.List);
     gtk_window_set_child(window, viewer.Fixed);
     FitIntoWorkArea(&viewer, base);
@@ -321,5 +414,7 @@ int RunDesktopViewer(const std::vector<std::string>& lines)
     gtk_window_present(window);
     g_main_loop_run(viewer.Loop);
     g_main_loop_unref(viewer.Loop);
+    if (viewer.Copied)
+        HandToClipboardManager(gdk_display_get_clipboard(gdk_display_get_default()));
     return viewer.Result;
 }

@@ -25,6 +25,19 @@ int RunDesktopViewer(const std::vector<std::string>& lines);
 // that isn't UTF-8 one U+FFFD each.
 std::string ToDesktopText(const std::string& line);
 
-// What Ctrl+C copies of a shown line: the text after its last TAB, the path
-// or the error text; all of it where it has no TAB.
-std::string TextAfterLastTab(const std::string& line);
+// What Ctrl+C puts on the clipboard for a list line: the text after its last
+// TAB (the path or the error text). Valid UTF-8 is copied byte for byte as
+// plain text, direction characters and all, whatever the row shows in their
+// place. A path that isn't UTF-8 is offered twice: as a file:// URI with
+// its bytes percent-escaped (text/uri-list, one line ended by CRLF), which
+// a file manager pastes as the folder itself, and as plain text the way the
+// row shows it. Any other text that isn't UTF-8 is only the shown text.
+struct CopiedText {
+    std::string Text;
+    std::string UriList; // empty: plain text only
+};
+CopiedText CopiedTextOf(const std::string& line);
+
+// The file:// URI of an absolute path: every byte but the unreserved
+// characters of RFC 3986 and '/' as %XX.
+std::string FileUriOf(const std::string& path);

@@ -30,6 +30,12 @@ int HorizontalBaseUnit(int lettersWidth)
     return (lettersWidth / 26 + 1) / 2;
 }
 
+int VerticalBaseUnit(int lettersAscent, int lettersHeight)
+{
+    const auto pixels = [](int units) { return (units + kLayoutUnitsPerPixel / 2) / kLayoutUnitsPerPixel; };
+    return pixels(lettersAscent) + pixels(lettersHeight - lettersAscent);
+}
+
 int DialogUnitsToPixelsX(int units, DialogBaseUnits base)
 {
     return MulDiv(units, base.X, 4);

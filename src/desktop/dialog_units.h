@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "resources/viewer_dialog_geometry.h"
+
 // A rectangle: left, top, width and height.
 struct DialogRect {
     int Left;
@@ -14,19 +16,20 @@ struct DialogRect {
 };
 
 // The template of resources/viewer_dialog.rc, in dialog units.
-constexpr DialogRect kDialogClientUnits = {0, 0, 528, 369};
-constexpr DialogRect kFolderListUnits = {7, 7, 514, 333};
-constexpr DialogRect kOkButtonUnits = {238, 348, 50, 14};
+constexpr DialogRect kDialogClientUnits = {0, 0, VIEWER_DIALOG_WIDTH, VIEWER_DIALOG_HEIGHT};
+constexpr DialogRect kFolderListUnits = {FOLDER_LIST_LEFT, FOLDER_LIST_TOP, FOLDER_LIST_WIDTH, FOLDER_LIST_HEIGHT};
+constexpr DialogRect kOkButtonUnits = {OK_BUTTON_LEFT, OK_BUTTON_TOP, OK_BUTTON_WIDTH, OK_BUTTON_HEIGHT};
 // The list's tab stops.
-constexpr int kFirstTabStopUnits = 150;
-constexpr int kSecondTabStopUnits = 300;
+constexpr int kFirstTabStopUnits = FOLDER_LIST_FIRST_TAB_STOP;
+constexpr int kSecondTabStopUnits = FOLDER_LIST_SECOND_TAB_STOP;
 
 // The letters whose average width is the horizontal base unit.
 extern const char kBaseUnitLetters[];
 
 // A font's dialog base units: the average width of the 52 letters A to Z and
-// a to z, rounded to a whole pixel, and the font's height (ascent and
-// descent).
+// a to z, rounded to a whole pixel, and the height of the same line of
+// letters (its ascent and descent), as Windows takes both from the one
+// font the dialog is drawn in.
 struct DialogBaseUnits {
     int X;
     int Y;
@@ -35,6 +38,17 @@ struct DialogBaseUnits {
 // The horizontal base unit from the width in pixels of kBaseUnitLetters, as
 // Windows rounds it: (width / 26 + 1) / 2.
 int HorizontalBaseUnit(int lettersWidth);
+
+// Pango's units: 1024 to a pixel.
+constexpr int kLayoutUnitsPerPixel = 1024;
+
+// The vertical base unit from the line of kBaseUnitLetters as it is laid
+// out: its ascent (the baseline) and its height, in kLayoutUnitsPerPixel.
+// The ascent and the descent are each rounded to the nearest pixel, as a
+// font's are whole pixels on Windows, and added. The line's own font gives
+// it: never the metrics a language would pick, which in a Japanese locale
+// are a Japanese font's while the letters are drawn in a Latin one.
+int VerticalBaseUnit(int lettersAscent, int lettersHeight);
 
 // x = units * base / 4 and y = units * base / 8, rounded to the nearest
 // pixel as MulDiv rounds.

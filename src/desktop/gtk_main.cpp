@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "desktop/desktop_viewer.h"
-#include "terminal/command_line.h"
-#include "terminal/terminal_front_end.h"
+#include "launch/command_line.h"
+#include "launch/terminal_front_end.h"
 #include "viewer/folder_list.h"
 #include "viewer/list_sinks.h"
 
@@ -54,6 +54,7 @@ int main(int argc, char** argv)
         return RunTerminalFrontEnd();
     LineCollector list;
     FillFolderList(list);
+    SayWhyUserDirsWasRefused();
     RunDesktopViewer(list.GetLines());
     return 0;
 }

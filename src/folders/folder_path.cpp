@@ -8,16 +8,6 @@
 
 namespace {
 
-// The last error's message, taken at once. A function of its own, kept out
-// of line, so that the SystemError's 64 KB buffer is on the stack only
-// while a message is made: otherwise every lookup would run below it, on
-// pages that the process must first fault in.
-[[gnu::noinline]] std::string LastErrorMessage()
-{
-    SystemError error;
-    return error.Message();
-}
-
 // The folder's path; false where there is none, the last error then being
 // the failed call's.
 bool FolderPath(int folderNumber, std::string& text)
@@ -39,23 +29,14 @@ bool FolderPath(int folderNumber, std::string& text)
 
 } // namespace
 
-const std::string& FolderPathResolver::Resolve(int folderNumber, bool* isErrorText)
+std::string ResolveFolderPath(int folderNumber, bool* isErrorText)
 {
-    const bool found = FolderPath(folderNumber, Path);
+    std::string text;
+    const bool found = FolderPath(folderNumber, text);
     if (isErrorText != nullptr)
         *isErrorText = !found;
     if (found)
-        return Path;
-    const std::uint32_t code = GetLastError();
-    if (!HasFailed || code != LastErrorCode) {
-        LastErrorText = LastErrorMessage();
-        LastErrorCode = code;
-        HasFailed = true;
-    }
-    return LastErrorText;
-}
-
-std::string ResolveFolderPath(int folderNumber, bool* isErrorText)
-{
-    return FolderPathResolver().Resolve(folderNumber, isErrorText);
+        return text;
+    SystemError error;
+    return error.Message();
 }

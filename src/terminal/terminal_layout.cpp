@@ -5,15 +5,16 @@
 
 namespace {
 
-// The template's margins in cells, at full size: the list starts at 7,7 units
-// (column 2, row 1) and ends 7 units from the right (column 130); the button
-// row is 348 units down (row 44), one row above the frame's bottom edge.
-const int kListLeft = 2;
-const int kListTop = 1;
-const int kListRightMargin = 2;
-const int kListBottomMargin = 3; // the row below the list, the button, the frame
-const int kButtonColumns = 50 / kDialogUnitsPerColumn; // 12 of the button's 12.5 columns
-const int kButtonFromBottom = 2;
+// The template's margins in cells, each edge at its nearest cell: at full
+// size the list runs from column 2, row 1 to column 130, row 43 (three rows
+// above the frame's bottom edge: the row below the list, the button's, the
+// frame's), and the button from column 60 to 72 in row 44.
+const int kListLeft = ColumnAt(FOLDER_LIST_LEFT);
+const int kListTop = RowAt(FOLDER_LIST_TOP);
+const int kListRightMargin = kBoxColumns - ColumnAt(FOLDER_LIST_LEFT + FOLDER_LIST_WIDTH);
+const int kListBottomMargin = kBoxRows - RowAt(FOLDER_LIST_TOP + FOLDER_LIST_HEIGHT);
+const int kButtonColumns = ColumnAt(OK_BUTTON_LEFT + OK_BUTTON_WIDTH) - ColumnAt(OK_BUTTON_LEFT);
+const int kButtonFromBottom = kBoxRows - RowAt(OK_BUTTON_TOP);
 
 } // namespace
 

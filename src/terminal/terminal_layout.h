@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "resources/viewer_dialog_geometry.h"
+
 // A rectangle of character cells: the column and row of its top left corner
 // and its size.
 struct CellRect {
@@ -19,12 +21,16 @@ struct ViewerLayout {
     CellRect Button; // the OK button, one row high
 };
 
-// A character cell is 4 by 8 dialog units, so the template's 528 by 369
-// units are 132 by 46 cells; a smaller terminal gets the largest box that
-// fits, arranged the same way, and every box is centred.
+// A character cell is 4 by 8 dialog units, as a dialog's average character
+// is, so the template's 528 by 369 units are 132 by 46 cells; a smaller
+// terminal gets the largest box that fits, arranged the same way, and every
+// box is centred. A place in units is the nearest cell's edge, a half
+// rounding up, as the list box rounds its tab stops into characters.
 constexpr int kDialogUnitsPerColumn = 4;
 constexpr int kDialogUnitsPerRow = 8;
-constexpr int kBoxColumns = 528 / kDialogUnitsPerColumn;
-constexpr int kBoxRows = 369 / kDialogUnitsPerRow;
+constexpr int ColumnAt(int units) { return (units + kDialogUnitsPerColumn / 2) / kDialogUnitsPerColumn; }
+constexpr int RowAt(int units) { return (units + kDialogUnitsPerRow / 2) / kDialogUnitsPerRow; }
+constexpr int kBoxColumns = ColumnAt(VIEWER_DIALOG_WIDTH);
+constexpr int kBoxRows = RowAt(VIEWER_DIALOG_HEIGHT);
 
 ViewerLayout LayoutViewer(int columns, int rows);

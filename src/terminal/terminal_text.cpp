@@ -1,14 +1,13 @@
 // What a terminal shows of a list line, and how wide it is.
 #include "terminal/terminal_text.h"
 
-#include <iconv.h>
 #include <langinfo.h>
 
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <memory>
 
+#include "charset/charset_converter.h"
 #include "viewer/line_text.h"
 
 namespace {
@@ -31,51 +30,6 @@ const char* Placeholder()
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? "\xEF\xBF\xBD" : "?";
 }
 
-// A converter from UTF-8 to a character set, made once per set.
-class Converter {
-public:
-    explicit Converter(const char* charset)
-        : Charset(charset)
-        , Descriptor(iconv_open(charset, "UTF-8"))
-    {
-    }
-    ~Converter()
-    {
-        if (Descriptor != reinterpret_cast<iconv_t>(-1))
-            iconv_close(Descriptor);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    const std::string Charset;
-
-    std::string Convert(const std::string& text) const
-    {
-        std::string out;
-        for (std::size_t at = 0; at < text.size();) {
-            const DecodedCharacter c = DecodeUtf8At(text, at);
-            char in[4];
-            text.copy(in, c.Length, at);
-            char converted[16];
-            char* from = in;
-            char* to = converted;
-            std::size_t left = c.Length;
-            std::size_t room = sizeof converted;
-            iconv(Descriptor, nullptr, nullptr, nullptr, nullptr);
-            if (Descriptor != reinterpret_cast<iconv_t>(-1) && c.Valid
-                && iconv(Descriptor, &from, &left, &to, &room) != static_cast<std::size_t>(-1) && left == 0)
-                out.append(converted, static_cast<std::size_t>(to - converted));
-            else
-                out += '?';
-            at += c.Length;
-        }
-        return out;
-    }
-
-private:
-    iconv_t Descriptor;
-};
-
 } // namespace
 
 std::string ToLocaleCharset(const std::string& text)
@@ -87,11 +41,18 @@ std::string ToCharset(const std::string& text, const char* charset)
 {
     if (std::strcmp(charset, "UTF-8") == 0)
         return text;
-    // One converter a thread, made again only when the set changes.
-    thread_local std::unique_ptr<Converter> converter;
-    if (converter == nullptr || converter->Charset != charset)
-        converter = std::make_unique<Converter>(charset);
-    return converter->Convert(text);
+    const CharsetConverter converter(charset, "UTF-8");
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const DecodedCharacter c = DecodeUtf8At(text, at);
+        std::string converted;
+        if (c.Valid && converter.Convert(text.data() + at, c.Length, converted))
+            out += converted;
+        else
+            out += '?';
+        at += c.Length;
+    }
+    return out;
 }
 
 std::string ToTerminalBytes(const std::string& line)

@@ -9,8 +9,8 @@
 
 // The list's tab stops, 150 and 300 dialog units, as list columns: the list
 // box turns them into characters at 4 units to a character, rounding.
-constexpr int kFirstTabStop = (150 + kDialogUnitsPerColumn / 2) / kDialogUnitsPerColumn;  // 38
-constexpr int kSecondTabStop = (300 + kDialogUnitsPerColumn / 2) / kDialogUnitsPerColumn; // 75
+constexpr int kFirstTabStop = ColumnAt(FOLDER_LIST_FIRST_TAB_STOP);   // 38
+constexpr int kSecondTabStop = ColumnAt(FOLDER_LIST_SECOND_TAB_STOP); // 75
 
 // The line as the terminal can show it, in cells it can count: every byte
 // that isn't part of valid UTF-8, and every character the locale calls

@@ -13,25 +13,11 @@ void FillFolderList(FolderListSink& list)
         return;
 
     SectionReader reader(path, "Quillane");
-    FolderPathResolver folders;
-    // The sink's form of the last error text, for the entries after it that
-    // fail alike.
-    std::string lastError;
-    std::string lastErrorShown;
-    std::string line;
     for (const SectionEntry* entry = reader.ReadSection(); entry != nullptr; entry = reader.NextEntry()) {
         // As atoi reads it: a value that isn't a number is 0, the desktop.
         const int folderNumber = ReadFolderNumber(entry->GetValue());
         bool isErrorText = false;
-        const std::string& resolved = folders.Resolve(folderNumber, &isErrorText);
-        if (isErrorText && (resolved != lastError || lastErrorShown.empty())) {
-            lastErrorShown = list.ErrorText(resolved);
-            lastError = resolved;
-        }
-        const std::string& text = isErrorText ? lastErrorShown : resolved;
-        line.assign(entry->GetKey());
-        line += '\t';
-        line += text;
-        list.AddLine(line);
+        const std::string text = ResolveFolderPath(folderNumber, &isErrorText);
+        list.AddLine(entry->GetKey() + '\t' + (isErrorText ? list.ErrorText(text) : text));
     }
 }

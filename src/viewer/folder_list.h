@@ -13,8 +13,7 @@ public:
     // The system's error text as this sink's lines carry it. It comes in
     // the system code page (UTF-8 off Windows), where the list box, the
     // window and the terminal take it from; a sink whose lines go out in
-    // another character set takes it there. The same text gives the same
-    // result: the list asks once for a run of entries that fail alike.
+    // another character set takes it there.
     virtual std::string ErrorText(const std::string& text) { return text; }
 
 protected:

@@ -47,7 +47,7 @@ std::string ReplaceUnshowable(const std::string& line, const char* placeholder,
     return out;
 }
 
-bool IsControlCharacter(std::uint32_t codePoint)
+bool IsControlCharacterNotDrawn(std::uint32_t codePoint)
 {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
 }
@@ -56,4 +56,10 @@ bool IsBidiFormattingCharacter(std::uint32_t codePoint)
 {
     return codePoint == 0x200E || codePoint == 0x200F || codePoint == 0x061C
            || (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+std::string TextAfterLastTab(const std::string& line)
+{
+    const std::string::size_type tab = line.rfind('\t');
+    return tab == std::string::npos ? line : line.substr(tab + 1);
 }

@@ -24,8 +24,11 @@ DecodedCharacter DecodeUtf8At(const std::string& text, std::size_t at);
 std::string ReplaceUnshowable(const std::string& line, const char* placeholder,
                               bool (*canShow)(std::uint32_t codePoint));
 
-// Unicode's control characters (C0, DEL and C1), which no font draws.
-bool IsControlCharacter(std::uint32_t codePoint);
+// Unicode's control characters (C0, DEL and C1), which no font draws: what a
+// shown line replaces. A path is refused on Windows' narrower rule for file
+// names, below 0x20 only (the Linux layer's xdg_folders.cpp), since DEL and
+// C1 are valid in a name, and a line only shows them as placeholders.
+bool IsControlCharacterNotDrawn(std::uint32_t codePoint);
 
 // The characters that only steer the direction of the text around them, and
 // draw nothing: the marks U+200E, U+200F and U+061C, the embeddings and
@@ -33,3 +36,8 @@ bool IsControlCharacter(std::uint32_t codePoint);
 // they are, a key's marks could move or reverse the path beside it; no front
 // end shows them.
 bool IsBidiFormattingCharacter(std::uint32_t codePoint);
+
+// What Ctrl+C copies of a list line, on every platform: the text after its
+// last TAB, which is the folder's path or the system's error text; all of
+// the line where it has no TAB.
+std::string TextAfterLastTab(const std::string& line);

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "resources/resource.h"
+#include "resources/viewer_dialog_geometry.h"
 #include "viewer/folder_list.h"
+#include "viewer/line_text.h"
 #include "viewer/list_box_sink.h"
 
 namespace {
@@ -28,7 +30,7 @@ void CopySelectedPath(HWND list)
     std::string line(static_cast<std::size_t>(length) + 1, '\0');
     SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&line[0]));
     line.resize(std::strlen(line.c_str()));
-    const std::string path = line.substr(line.rfind('\t') + 1);
+    const std::string path = TextAfterLastTab(line);
 
     if (!OpenClipboard(list))
         return;
@@ -67,7 +69,7 @@ INT_PTR CALLBACK ViewerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     case WM_INITDIALOG: {
         const HWND list = GetDlgItem(dialog, IDC_FOLDER_LIST);
         // In dialog template units; the first stop is where paths begin.
-        INT tabStops[] = {150, 300};
+        INT tabStops[] = {FOLDER_LIST_FIRST_TAB_STOP, FOLDER_LIST_SECOND_TAB_STOP};
         SendDlgItemMessageA(dialog, IDC_FOLDER_LIST, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(tabStops));
         ListBoxSink sink(list);
         FillFolderList(sink);

@@ -25,6 +25,15 @@ struct ProfileCase {
 
 void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.Name; }
 
+// Spaces and TABs by turns.
+std::string Blanks(std::size_t count)
+{
+    std::string blanks;
+    for (std::size_t i = 0; i < count; ++i)
+        blanks += i % 2 == 0 ? ' ' : '\t';
+    return blanks;
+}
+
 class ProfileReader : public testing::TestWithParam<ProfileCase> {};
 
 TEST_P(ProfileReader, DeliversTheSectionAsWindowsDoes)
@@ -48,6 +57,7 @@ const ProfileCase kCases[] = {
     {"CrLfLineEnds", "[s]\r\na=1\r\nb=2\r\n", "s", 64, "a=1\0b=2\0\0"s, 8},
     {"LfLineEnds", "[s]\na=1\nb=2\n", "s", 64, "a=1\0b=2\0\0"s, 8},
     {"NoFinalLineEnd", "[s]\na=1\nb=2", "s", 64, "a=1\0b=2\0\0"s, 8},
+    {"CrLineEnds", "[s]\ra=1\rb=2\r", "s", 64, "a=1\0b=2\0\0"s, 8},
     {"BlankLinesVanish", "[s]\n\n\na=1\n  \n\r\n\nb=2\n", "s", 64, "a=1\0b=2\0\0"s, 8},
     {"BlanksTrimmedAroundLineAndEquals", "[s]\n \t a \t= \t1 \t\n", "s", 64, "a=1\0\0"s, 4},
     {"ControlBlanksTrimmed", "[s]\n\x0b\x0c" "a\x1a=\x1a" "1\x1a\n", "s", 64, "a=1\0\0"s, 4},
@@ -71,6 +81,17 @@ const ProfileCase kCases[] = {
     {"CutToSizeLessTwo", "[s]\nname1=val1\nname2=\nname3\nname4=val4\n", "s", 24, "name1=val1\0name2=\0name\0\0"s, 22},
     {"CutRightAfterALine", "[s]\nab=1\ncd=2\n", "s", 7, "ab=1\0\0\0"s, 5},
     {"SizeTwoHoldsOnlyTheEnd", "[s]\na=1\n", "s", 2, "\0\0"s, 0},
+    // Lines far longer than the size given, in the ways a reader that holds
+    // only what can count might lose what does.
+    {"LongBlankRunsTrimmedAroundEquals", "[s]\na" + Blanks(300) + "=" + Blanks(300) + "b" + Blanks(300) + "\n", "s", 64,
+     "a=b\0\0"s, 4},
+    {"LongBlankRunInsideAValueFillsTheResult", "[s]\na=x" + Blanks(300) + "y\n", "s", 64,
+     "a=x" + Blanks(59) + "\0\0"s, 62},
+    {"LongBlankRunsInsideAHeader", "[" + Blanks(300) + "s" + Blanks(300) + "]\na=1\n", "s", 64, "a=1\0\0"s, 4},
+    {"EqualsFarPastANulInTheName", "[s]\nFo\0"s + std::string(300, 'x') + "=20\n", "s", 64, "Fo=20\0\0"s, 6},
+    {"BracketFarPastANulEndsTheSection", "[s]\na=1\n[x\0"s + std::string(300, 'y') + "]\nb=2\n", "s", 64, "a=1\0\0"s, 4},
+    {"HeaderLongerThanAnyNameEndsTheSection", "[s]\na=1\n[" + std::string(300, 'x') + "]\nb=2\n", "s", 64,
+     "a=1\0\0"s, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileReader, testing::ValuesIn(kCases),

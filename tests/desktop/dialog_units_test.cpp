@@ -8,6 +8,7 @@
 
 #include "desktop/desktop_viewer.h"
 #include "desktop/dialog_units.h"
+#include "viewer/line_text.h"
 
 namespace {
 
@@ -23,6 +24,31 @@ TEST(DialogUnits, TheHorizontalBaseUnitIsTheLettersAverageRounded)
     for (const BaseCase c : {BaseCase{312, 6}, BaseCase{337, 6}, BaseCase{338, 7}, BaseCase{364, 7},
                              BaseCase{390, 8}, BaseCase{415, 8}, BaseCase{416, 8}, BaseCase{442, 9}, BaseCase{0, 0}})
         EXPECT_EQ(HorizontalBaseUnit(c.LettersWidth), c.Expected) << c.LettersWidth;
+}
+
+struct HeightCase {
+    const char* Name;
+    int Ascent;
+    int Height;
+    int Expected;
+};
+
+TEST(DialogUnits, TheVerticalBaseUnitIsTheLettersAscentAndDescentEachRounded)
+{
+    // In Pango's units, 1024 to a pixel.
+    const HeightCase cases[] = {
+        // DejaVu Sans at 13.33 pixels: 12.38 up and 3.14 down, 15, where
+        // the line's pixel extents, rounded outwards, would say 16.
+        {"DejaVu Sans 10", 12673, 15893, 15},
+        // VL Gothic's own metrics at that size: 11.47 and 1.87.
+        {"VL Gothic 10", 11742, 13653, 13},
+        {"halves round up", 512, 1024, 2},
+        {"just under halves", 511, 1022, 0},
+        {"whole pixels", 13 * 1024, 16 * 1024, 16},
+        {"nothing", 0, 0, 0},
+    };
+    for (const HeightCase& c : cases)
+        EXPECT_EQ(VerticalBaseUnit(c.Ascent, c.Height), c.Expected) << c.Name;
 }
 
 struct MapCase {
@@ -171,6 +197,52 @@ TEST(DesktopText, CtrlCCopiesWhatFollowsTheLastTab)
     };
     for (const CopyCase& c : cases)
         EXPECT_EQ(TextAfterLastTab(c.Line), c.Copied) << c.Name;
+}
+
+struct CopiedCase {
+    const char* Name;
+    std::string Line;
+    std::string Text;
+    std::string UriList;
+};
+
+TEST(DesktopText, CtrlCCopiesThePathItselfAndAPathThatIsntUtf8AsAFileUri)
+{
+    const std::string kPlaceholder = "\xEF\xBF\xBD";
+    const CopiedCase cases[] = {
+        {"plain path", "Fonts\t/home/u/.local/share/fonts", "/home/u/.local/share/fonts", ""},
+        {"error text", "Nothing\tThe parameter is incorrect.", "The parameter is incorrect.", ""},
+        // What the row shows as placeholders is copied as it is.
+        {"RLO U+202E and PDI U+2069", "D\t/tmp/a\xE2\x80\xAE" "b\xE2\x81\xA9", "/tmp/a\xE2\x80\xAE" "b\xE2\x81\xA9", ""},
+        {"control character", "D\t/tmp/a\x1b[2Jb", "/tmp/a\x1b[2Jb", ""},
+        {"CJK", "D\t/home/u/\xE6\xA1\x8C\xE9\x9D\xA2", "/home/u/\xE6\xA1\x8C\xE9\x9D\xA2", ""},
+        {"bytes that aren't UTF-8", "D\t/tmp/bad\xff\xfe-name", "/tmp/bad" + kPlaceholder + kPlaceholder + "-name",
+         "file:///tmp/bad%FF%FE-name\r\n"},
+        {"Latin-1 with a space and a percent sign", "D\t/home/K\xE4se 100%",
+         "/home/K" + kPlaceholder + "se 100%", "file:///home/K%E4se%20100%25\r\n"},
+        // The key's bytes don't count: only the path's.
+        {"key that isn't UTF-8", "K\xE4se\t/tmp/x", "/tmp/x", ""},
+        {"error text that isn't UTF-8", "D\tung\xFCltig", "ung" + kPlaceholder + "ltig", ""},
+        {"empty", "Key\t", "", ""},
+    };
+    for (const CopiedCase& c : cases) {
+        const CopiedText got = CopiedTextOf(c.Line);
+        EXPECT_EQ(got.Text, c.Text) << c.Name;
+        EXPECT_EQ(got.UriList, c.UriList) << c.Name;
+    }
+}
+
+TEST(DesktopText, AFileUriEscapesEveryByteButTheUnreservedOnesAndSlashes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/", "file:///"},
+        {"/a-b_c.d~e/Z9", "file:///a-b_c.d~e/Z9"},
+        {"/a b#c?d%e", "file:///a%20b%23c%3Fd%25e"},
+        {"/\x01\x7f\x80\xff", "file:///%01%7F%80%FF"},
+        {"/\xE6\xA1\x8C", "file:///%E6%A1%8C"},
+    };
+    for (const auto& [path, uri] : cases)
+        EXPECT_EQ(FileUriOf(path), uri) << path;
 }
 
 } // namespace

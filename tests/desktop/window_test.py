@@ -27,6 +27,9 @@ PLAIN = os.environ["QUILLANE_PLAIN"]
 PROBE = os.environ["QUILLANE_PROBE"]
 SHIPPED = open(os.environ["QUILLANE_INI"], "rb").read()
 SMALL = b"[Quillane]\nDesktop=0\nFonts=20\nNothing=999\nProfile=40\n"
+# A row that names a folder first (the home, which is there as it is), and
+# one with an error text.
+PATHS = b"[Quillane]\nProfile=40\nNothing=999\n"
 
 
 def mul_div(number, numerator, denominator):
@@ -36,14 +39,22 @@ def mul_div(number, numerator, denominator):
 
 def base_units():
     """The dialog base units of the font a new GTK window has here, measured
-    afresh with Pango as Windows measures a dialog's font."""
+    afresh with Pango as Windows measures a dialog's font: both from a line
+    of the 52 letters, its width and its ascent and descent."""
     window = Gtk.Window()
     letters = window.create_pango_layout("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
     width, _ = letters.get_pixel_size()
-    context = window.get_pango_context()
-    metrics = context.get_metrics(context.get_font_description(), context.get_language())
-    height = (metrics.get_ascent() + 512 >> 10) + (metrics.get_descent() + 512 >> 10)
+    ascent, line = letters.get_baseline(), letters.get_size()[1]
+    height = (ascent + 512 >> 10) + (line - ascent + 512 >> 10)
     return (width // 26 + 1) // 2, height
+
+
+def language_font_height():
+    """The height (ascent and descent) of the font Pango would pick for the
+    locale's language, in pixels."""
+    context = Gtk.Window().get_pango_context()
+    metrics = context.get_metrics(context.get_font_description(), context.get_language())
+    return (metrics.get_ascent() + 512 >> 10) + (metrics.get_descent() + 512 >> 10)
 
 
 def to_pixels(rect, base):
@@ -257,6 +268,63 @@ class Geometry(Desktop):
         self.assertIn(f"program specified maximum size: {width} by {height}", hints)
         print(f"\nbase units {base}; window {width}x{height} at {left},{top}; list {list_box}; OK {ok_box}",
               file=sys.stderr)
+
+    def test_a_japanese_locale_gives_the_window_the_size_it_has_in_c(self):
+        # In ja_JP Pango picks a Japanese font (VL Gothic, fonts-vlgothic)
+        # for the language, whose height differs from that of the Latin
+        # font the 52 letters are drawn in: the dialog units come from the
+        # letters, so the window is the size it is in C.
+        locales = make_locale(os.path.join(self.scratch, "locales"), "ja_JP")
+        if locales is None:
+            self.skipTest("localedef can't make ja_JP.UTF-8 here")
+        japanese = {"LOCPATH": locales, "LANG": "ja_JP.UTF-8", "LC_ALL": "ja_JP.UTF-8"}
+        measure = ("import sys; sys.path.insert(0, sys.argv[1]); import window_test as w; "
+                   "print(*w.base_units(), w.language_font_height())")
+        here = os.path.dirname(os.path.abspath(__file__))
+        measured = {}
+        for name, env in {"C.UTF-8": {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}, "ja_JP.UTF-8": japanese}.items():
+            out = run(["/usr/bin/python3", "-c", measure, here], env=dict(os.environ, **env)).stdout.split()
+            measured[name] = tuple(int(v) for v in out[-3:])
+        if measured["ja_JP.UTF-8"][2] == measured["C.UTF-8"][2]:
+            self.skipTest(f"no font for Japanese whose height differs from the Latin one's here: {measured}")
+        self.assertEqual(measured["ja_JP.UTF-8"][:2], measured["C.UTF-8"][:2], measured)
+        sizes = {}
+        for name, env in {"C.UTF-8": {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}, "ja_JP.UTF-8": japanese}.items():
+            window = self.start(env=env)
+            window.wait_for_rows()
+            sizes[name] = window.geometry()[2:]
+            window.close()
+        print(f"\nbase units, language font height {measured}; window {sizes}", file=sys.stderr)
+        self.assertEqual(sizes["ja_JP.UTF-8"], sizes["C.UTF-8"])
+        self.assertEqual(sizes["C.UTF-8"], to_pixels((0, 0, 528, 369), measured["C.UTF-8"][:2])[2:])
+
+    def test_a_font_change_while_the_window_is_open_redraws_the_rows_and_keeps_the_size(self):
+        # The desktop's font (XSETTINGS' Gtk/FontName) changes under the
+        # open window, as when a user picks another: the rows are laid out
+        # in the new font at once, and the window keeps the size and the
+        # tab stops its font gave it at the start, as a dialog on Windows
+        # keeps its size when the system's font changes.
+        settings = subprocess.Popen([os.environ["QUILLANE_XSETTINGS_MANAGER"], "Sans 10"], stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(lambda: (settings.kill(), settings.wait(), settings.stdin.close(), settings.stdout.close()))
+        self.assertEqual(settings.stdout.readline().strip(), "set")
+        window = self.start()
+        rows = window.wait_for_rows()
+        size = window.geometry()[2:]
+        self.assertEqual(size, to_pixels((0, 0, 528, 369), base_units())[2:])
+        first = window.row_nodes()[0]
+        height = window.text_box(first)[3]
+        settings.stdin.write("Sans 20\n")
+        settings.stdin.flush()
+        self.assertEqual(settings.stdout.readline().strip(), "set")
+        grown = wait_for(lambda: window.text_box(window.row_nodes()[0])[3] > height * 3 // 2
+                         and window.text_box(window.row_nodes()[0])[3])
+        self.assertTrue(grown, f"the rows are still {window.text_box(window.row_nodes()[0])[3]} pixels high, "
+                               f"as at {height} in the old font")
+        self.assertEqual(window.rows(), rows[:len(window.rows())])
+        self.assertEqual(window.geometry()[2:], size, "the window took another size")
+        print(f"\nrows {height} pixels high in Sans 10, {grown} in Sans 20; window {size}", file=sys.stderr)
+        self.assertTrue(window.is_running())
 
     def test_centred_with_a_close_box_and_no_maximise(self):
         window = self.start()
@@ -538,6 +606,53 @@ class Screens(Desktop):
             panel.wait()
 
 
+    def test_a_work_area_shorter_than_the_smallest_window(self):
+        # Panels that leave 40 pixels of the screen's height: less than OK
+        # and its margins. The window is then the smallest it can be (the
+        # list with no height, OK whole below it), the template's width,
+        # and its frame's top is at the work area's top: the rest of it
+        # runs below, off the work area, rather than its caption above.
+        screen = run(["xdpyinfo"]).stdout.split("dimensions:")[1].split()[0]
+        screen_width, screen_height = (int(v) for v in screen.split("x"))
+        # (A window manager gives no edge more than half the screen.)
+        top = (screen_height - 40) // 2
+        bottom = screen_height - 40 - top
+        panel = subprocess.Popen(["xmessage", "-geometry", "200x30+0+0", "panel"], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            ids = wait_for(lambda: xdotool("search", "--onlyvisible", "--class", "xmessage").split())
+            self.assertTrue(ids, "no panel window")
+            run(["xprop", "-id", ids[0], "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
+                 f"0,0,{top},{bottom},0,0,0,0,0,{screen_width - 1},0,{screen_width - 1}"])
+            self.assertTrue(wait_for(lambda: work_area() == (0, top, screen_width, 40)), work_area())
+            base = base_units()
+            client, list_rect, ok = (to_pixels(r, base) for r in
+                                     ((0, 0, 528, 369), (7, 7, 514, 333), (238, 348, 50, 14)))
+            window = self.start(SMALL)
+            window.wait_for_rows()
+            x, y, width, height = window.geometry()
+            left_edge, right_edge, top_edge, bottom_edge = window.frame_extents()
+            what = f"window {width}x{height} at {x},{y}, frame top {top_edge}, work area {work_area()}"
+            print(f"\n{what}", file=sys.stderr)
+            self.assertEqual(height, client[3] - list_rect[3], what)
+            if client[2] + left_edge + right_edge <= screen_width:
+                self.assertEqual(width, client[2], what)
+            else:
+                self.assertGreater(width + left_edge + right_edge, screen_width - 1, what)
+            self.assertEqual(y - top_edge, top, what)
+            self.assertLessEqual(abs(2 * (x - left_edge) + width + left_edge + right_edge - screen_width), 1, what)
+            # OK inside the window, below the list's top margin (AT-SPI's
+            # box of it: the content box or the border box, by GTK's version).
+            _, ok_y, _, ok_height = window.extents(window.find("push button"))
+            self.assertGreaterEqual(ok_y, list_rect[1], what)
+            self.assertLessEqual(ok_y + ok_height, height, what)
+            window.keys("Return")
+            self.assertEqual(window.wait_for_exit(), 0)
+        finally:
+            panel.kill()
+            panel.wait()
+
+
 class RightToLeft(Desktop):
     def test_a_right_to_left_locale_lays_the_window_out_as_any_other(self):
         locales = make_locale(os.path.join(self.scratch, "locales"), "he_IL")
@@ -661,6 +776,119 @@ class ScreenReader(Desktop):
 class Copying(Desktop):
     def clipboard(self):
         return run(["xclip", "-o", "-selection", "clipboard"]).stdout
+
+    def clipboard_bytes(self, target):
+        """The clipboard in the form `target`, as bytes; None where its owner has none."""
+        done = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", target], capture_output=True,
+                              timeout=60)
+        return done.stdout if done.returncode == 0 else None
+
+    def put_on_clipboard(self, text):
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def needs(self, *tools):
+        for tool in tools:
+            if shutil.which(tool) is None:
+                self.skipTest(f"{tool} is not installed")
+
+    def start_clipboard_manager(self, *options):
+        """The tests' own clipboard manager (clipboard_manager.cpp), once it owns CLIPBOARD_MANAGER."""
+        manager = subprocess.Popen([os.environ["QUILLANE_CLIPBOARD_MANAGER"], *options], stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL, text=True)
+        self.addCleanup(lambda: (manager.kill(), manager.wait(), manager.stdout.close()))
+        self.assertEqual(manager.stdout.readline().strip(), "ready")
+        return manager
+
+    def user_dirs(self, **dirs):
+        """~/.config/user-dirs.dirs naming `dirs` (bytes, below the home),
+        each made; the paths as the list gives them."""
+        config = os.path.join(self.home, ".config")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "user-dirs.dirs"), "wb") as out:
+            for name, below in dirs.items():
+                out.write(b'XDG_%s_DIR="$HOME/%s"\n' % (name.encode(), below))
+        paths = {}
+        for name, below in dirs.items():
+            paths[name] = os.fsencode(self.home) + b"/" + below
+            os.makedirs(paths[name], exist_ok=True)
+        return paths
+
+    def test_ctrl_c_copies_under_a_cyrillic_layout(self):
+        # The Russian layout first and the US one second, as a Russian
+        # user has them: the key marked C (keycode 54) gives Cyrillic es,
+        # and with Ctrl it copies, as GTK's own shortcuts take it.
+        self.needs("xclip", "setxkbmap")
+        before = run(["setxkbmap", "-query"]).stdout
+        layout = re.search(r"^layout:\s*(\S+)", before, re.M)
+        switched = run(["setxkbmap", "-layout", "ru,us"])
+        if switched.returncode != 0:
+            self.skipTest(f"setxkbmap can't switch to ru,us here: {switched.stderr.strip()}")
+        self.addCleanup(run, ["setxkbmap", "-layout", layout.group(1) if layout else "us"])
+        self.assertIn("ru,us", run(["setxkbmap", "-query"]).stdout)
+        window = self.start(PATHS)
+        rows = window.wait_for_rows()
+        self.put_on_clipboard("before")
+        window.keys("Tab", "Down", "ctrl+54")
+        expected = rows[0].rsplit("\t", 1)[1]
+        self.assertTrue(expected.startswith("/"), rows)
+        self.assertEqual(wait_for(lambda: self.clipboard() == expected and expected) or self.clipboard(), expected)
+        # Keycode 54 alone is a Cyrillic letter, which a list ignores:
+        # nothing changes, and the window stays.
+        window.keys("Down", "54")
+        time.sleep(0.3)
+        self.assertEqual(self.clipboard(), expected)
+        self.assertTrue(window.is_running())
+
+    def test_the_copied_path_stays_after_the_window_closes(self):
+        # A clipboard manager takes the text as the program ends; every
+        # way of closing hands it over.
+        self.needs("xclip")
+        for name, close in {"OK": ("Return",), "Escape": ("Escape",), "Alt+F4": ("alt+F4",)}.items():
+            with self.subTest(name):
+                manager = self.start_clipboard_manager()
+                window = self.start(PATHS)
+                rows = window.wait_for_rows()
+                expected = rows[0].rsplit("\t", 1)[1]
+                self.assertTrue(expected.startswith("/"), rows)
+                window.keys("Tab", "Down", "ctrl+c")
+                self.assertTrue(wait_for(lambda: self.clipboard() == expected), self.clipboard())
+                window.keys(*close)
+                self.assertEqual(window.wait_for_exit(), 0)
+                self.assertEqual(self.clipboard(), expected, "once the window has gone")
+                manager.kill()
+                manager.wait()
+
+    def test_a_clipboard_manager_that_never_answers_keeps_the_program_a_moment_only(self):
+        self.needs("xclip")
+        self.start_clipboard_manager("--silent")
+        window = self.start()
+        window.wait_for_rows()
+        window.keys("Tab", "Down", "ctrl+c")
+        time.sleep(0.3)
+        started = time.monotonic()
+        window.keys("Return")
+        self.assertEqual(window.wait_for_exit(timeout=10), 0, "the program waited for the manager for ever")
+        print(f"\nended {time.monotonic() - started:.1f} s after Enter", file=sys.stderr)
+
+    def test_ctrl_c_copies_the_path_itself_not_the_placeholders_it_is_shown_with(self):
+        # A folder whose name isn't UTF-8, and one whose name holds the
+        # characters that turn text around: the rows show placeholders,
+        # the clipboard gets the folder.
+        self.needs("xclip")
+        paths = self.user_dirs(DESKTOP=b"bad\xff\xfe-name", DOCUMENTS="a\u202eb\u2069c".encode())
+        window = self.start(b"[Quillane]\nDesktop=0\nPersonal=5\n")
+        rows = window.wait_for_rows()
+        self.assertEqual(rows, [f"Desktop\t{self.home}/bad\ufffd\ufffd-name",
+                                f"Personal\t{self.home}/a\ufffdb\ufffdc"])
+        window.keys("Tab", "Down", "ctrl+c")
+        uri = b"file://" + __import__("urllib.parse").parse.quote_from_bytes(paths["DESKTOP"]).encode() + b"\r\n"
+        self.assertEqual(wait_for(lambda: self.clipboard_bytes("text/uri-list")), uri)
+        self.assertEqual(self.clipboard_bytes("UTF8_STRING"), rows[0].rsplit("\t", 1)[1].encode())
+        window.keys("Down", "ctrl+c")
+        self.assertEqual(wait_for(lambda: self.clipboard_bytes("UTF8_STRING") == paths["DOCUMENTS"]
+                                  and paths["DOCUMENTS"]) or self.clipboard_bytes("UTF8_STRING"), paths["DOCUMENTS"])
+        self.assertIsNone(self.clipboard_bytes("text/uri-list"), "a path that is text is only text")
 
     def test_ctrl_c_copies_the_selected_lines_path(self):
         if shutil.which("xclip") is None:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quillane_version.h"
 #include "resources/resource.h"
 #include "support/dialog_closing.h"
 #include "support/temp_dir.h"
@@ -435,7 +436,7 @@ std::string VersionString(const std::vector<char>& info, const std::string& name
     return value;
 }
 
-TEST_F(QuillaneResources, VersionInformationIs105InGerman)
+TEST_F(QuillaneResources, VersionInformationIsTheProjectsInGerman)
 {
     EXPECT_FALSE(Resource(RT_VERSION, MAKEINTRESOURCEA(1), kGerman).empty()) << "version resource 1, German";
 
@@ -449,10 +450,13 @@ TEST_F(QuillaneResources, VersionInformationIs105InGerman)
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00050000u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00050000u);
+    // 1.0.5.0: the project's version, and a fourth number of 0.
+    const DWORD versionMS = (QUILLANE_VERSION_MAJOR << 16) | QUILLANE_VERSION_MINOR;
+    const DWORD versionLS = QUILLANE_VERSION_PATCH << 16;
+    EXPECT_EQ(fixed->dwFileVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwFileVersionLS, versionLS);
+    EXPECT_EQ(fixed->dwProductVersionMS, versionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, versionLS);
     EXPECT_EQ(fixed->dwFileType, DWORD(VFT_APP));
     EXPECT_EQ(fixed->dwFileOS, DWORD(VOS__WINDOWS32));
 
@@ -465,8 +469,8 @@ TEST_F(QuillaneResources, VersionInformationIs105InGerman)
     EXPECT_EQ(VersionString(info, "ProductName"), "Quillane Viewer");
     EXPECT_EQ(VersionString(info, "InternalName"), "Quillane");
     EXPECT_EQ(VersionString(info, "OriginalFilename"), "Quillane.exe");
-    EXPECT_EQ(VersionString(info, "FileVersion"), "1.05");
-    EXPECT_EQ(VersionString(info, "ProductVersion"), "1.05");
+    EXPECT_EQ(VersionString(info, "FileVersion"), QUILLANE_VERSION_TEXT);
+    EXPECT_EQ(VersionString(info, "ProductVersion"), QUILLANE_VERSION_TEXT);
     for (const char* name : {"FileDescription", "CompanyName", "LegalCopyright"}) {
         const std::string text = VersionString(info, name);
         EXPECT_TRUE(text != "(missing)" && !text.empty()) << name;

@@ -14,6 +14,7 @@
 namespace {
 
 const char kPasswordDatabase[] = "/etc/passwd";
+const char kGroupDatabase[] = "/etc/group";
 
 // Once per process: a mount namespace of its own, whose mounts no one else
 // sees; empty, or why there is none.
@@ -27,6 +28,23 @@ const std::string& PrivateMounts()
         return std::string();
     }();
     return problem;
+}
+
+// Mounts a file of `text` from `folder` over `path`, in the process's own
+// mount namespace.
+bool MountCopyOver(const TempDir& folder, const char* path, const std::string& text)
+{
+    const std::string& problem = PrivateMounts();
+    if (!problem.empty()) {
+        ADD_FAILURE() << "as root, a test lends itself system files in a mount namespace of its own: " << problem;
+        return false;
+    }
+    const std::string copy = folder.WriteFile("copy", text);
+    if (mount(copy.c_str(), path, nullptr, MS_BIND, nullptr) != 0) {
+        ADD_FAILURE() << "mounting " << copy << " over " << path << ": " << std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -72,4 +90,24 @@ RootsHome::~RootsHome()
 {
     if (Mounted)
         umount2(kPasswordDatabase, MNT_DETACH);
+}
+
+RootsGroupWithMembers::RootsGroupWithMembers(const std::string& members)
+{
+    if (geteuid() != 0)
+        return;
+    std::istringstream lines(ReadWholeFile(kGroupDatabase));
+    std::string text;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, 5, "root:") == 0)
+            line = "root:x:0:" + members;
+        text += line + "\n";
+    }
+    Mounted = MountCopyOver(Database, kGroupDatabase, text);
+}
+
+RootsGroupWithMembers::~RootsGroupWithMembers()
+{
+    if (Mounted)
+        umount2(kGroupDatabase, MNT_DETACH);
 }

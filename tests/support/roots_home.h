@@ -24,3 +24,19 @@ private:
 
 // The password database at `path` with root's home replaced by `home`.
 std::string PasswordDatabaseWithRootsHome(const std::string& path, const std::string& home);
+
+// Root's group as one with other members: in the same mount namespace, a
+// copy of the group database in which group 0 lists `members` is mounted
+// over /etc/group until the object goes. Where the test doesn't run as
+// root, nothing is done.
+class RootsGroupWithMembers {
+public:
+    explicit RootsGroupWithMembers(const std::string& members);
+    ~RootsGroupWithMembers();
+    RootsGroupWithMembers(const RootsGroupWithMembers&) = delete;
+    RootsGroupWithMembers& operator=(const RootsGroupWithMembers&) = delete;
+
+private:
+    TempDir Database;
+    bool Mounted = false;
+};

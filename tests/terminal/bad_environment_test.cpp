@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/private_system_dirs.h"
@@ -21,15 +22,18 @@
 namespace {
 
 // Runs quillane, copied into `folder`, with `environment` before it (as
-// env(1) takes it), as root's unprivileged stand-in when `unprivileged`.
-ProgramRun RunQuillane(const TempDir& folder, const std::string& environment, bool unprivileged = false)
+// env(1) takes it), as root's unprivileged stand-in when `unprivileged`;
+// its standard error into the file `errors`, where one is named.
+ProgramRun RunQuillane(const TempDir& folder, const std::string& environment, bool unprivileged = false,
+                       const std::string& errors = std::string())
 {
     folder.CopyIn(QUILLANE_PROGRAM, "quillane");
     // Root reads and writes anything; the rows about permissions need a user
     // for whom they count.
     const std::string user = unprivileged && geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     const std::string command = "cd " + ShellQuoted(folder.GetPath()) + " && " + user + "env -u XDG_CONFIG_HOME -u XDG_DATA_HOME "
-                                + "-u XDG_CACHE_HOME " + environment + " ./quillane";
+                                + "-u XDG_CACHE_HOME " + environment + " ./quillane"
+                                + (errors.empty() ? std::string() : " 2>" + ShellQuoted(errors));
     return RunCommand(command);
 }
 
@@ -117,6 +121,135 @@ TEST_F(BadEnvironment, AUserDirsFileThatCantBeReadGivesItsErrorAndCreatesNothing
     EXPECT_FALSE(PathExists(home + "/Documents"));
 }
 
+// `text` with every "{F}" replaced by `folder`.
+std::string WithFolder(std::string text, const std::string& folder)
+{
+    for (std::string::size_type at; (at = text.find("{F}")) != std::string::npos;)
+        text.replace(at, 3, folder);
+    return text;
+}
+
+// Made as root before a run as the unprivileged user: `own` gives what it
+// names to that user, where the test is root (else it is the user's anyway).
+const char kOwn[] = "own() { if [ \"$(id -u)\" = 0 ]; then chown -R -h 65534:65534 \"$@\"; fi; }; ";
+
+// As root, a user-dirs.dirs that is refused gives the folders it names the
+// error text, and the program says once on standard error which file it
+// refused and why, as it says why the dialog's module was refused.
+struct RefusedUserDirsCase {
+    const char* Name;
+    const char* Change; // a shell command run in the test's folder
+    const char* Why;    // after the file's path, with {F} for the test's folder
+};
+
+void PrintTo(const RefusedUserDirsCase& c, std::ostream* out) { *out << c.Name; }
+
+class RootsRefusedUserDirs : public BadEnvironment, public testing::WithParamInterface<RefusedUserDirsCase> {};
+
+TEST_P(RootsRefusedUserDirs, SaysWhichFileAndWhyOnceOnStandardError)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "these rows hold what root reads; run the tests as root to check them";
+    const std::string home = Folder.PathOf("home");
+    std::filesystem::create_directories(home + "/.config");
+    Folder.WriteFile("home/.config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Planted\"\n");
+    ASSERT_EQ(std::system(("cd " + ShellQuoted(Folder.GetPath()) + " && " + GetParam().Change).c_str()), 0);
+    Folder.WriteFile("Quillane.ini", "[Quillane]\nDesktop=0\nDocuments=5\nFonts=20\n");
+    const std::string errors = Folder.PathOf("errors.txt");
+    const ProgramRun run = RunQuillane(Folder, "HOME=" + home, false, errors);
+    EXPECT_EQ(run.Output, "Desktop\tPermission denied\nDocuments\tPermission denied\nFonts\t" + home
+                              + "/.local/share/fonts\n");
+    EXPECT_EQ(ReadWholeFile(errors), "quillane: the user folders can't be read: " + home
+                                         + "/.config/user-dirs.dirs: " + WithFolder(GetParam().Why, Folder.GetPath())
+                                         + "\n");
+    EXPECT_FALSE(PathExists(home + "/Planted"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RootsRefusedUserDirs,
+    testing::Values(
+        RefusedUserDirsCase{"ALinkToAnotherUsersFile",
+                            "cp home/.config/user-dirs.dirs theirs && chown 65534 theirs"
+                            " && ln -sf ../../theirs home/.config/user-dirs.dirs",
+                            "owned by another user"},
+        RefusedUserDirsCase{"AFifo", "rm home/.config/user-dirs.dirs && mkfifo home/.config/user-dirs.dirs",
+                            "not a regular file"},
+        RefusedUserDirsCase{"AFileWritableByGroupStaff",
+                            "chgrp staff home/.config/user-dirs.dirs && chmod 0664 home/.config/user-dirs.dirs",
+                            "writable by group staff"},
+        RefusedUserDirsCase{"AConfigFolderWritableByOthers", "chmod 0777 home/.config",
+                            "its folder {F}/home/.config is writable by others"},
+        RefusedUserDirsCase{"AFileWritableThroughItsAcl", "setfacl -m u:nobody:rw home/.config/user-dirs.dirs",
+                            "writable through its ACL"},
+        RefusedUserDirsCase{"ALinkOfAnotherUsersOnTheWay",
+                            "mv home/.config home/real && ln -s real home/.config && chown -h 65534 home/.config",
+                            "{F}/home/.config is a symbolic link of another user's"}),
+    [](const testing::TestParamInfo<RefusedUserDirsCase>& info) { return std::string(info.param.Name); });
+
+// An ordinary user's folders are made wherever the system lets that user
+// make them, as Windows' shell makes them, and where it doesn't the line is
+// the system's own error. Run as nobody where the test is root.
+struct UsersFolderCase {
+    const char* Name;
+    const char* Setup;       // a shell command run in the test's folder, with `own`
+    const char* Environment; // with {F} for the test's folder
+    const char* Entry;       // of Quillane.ini
+    const char* Line;        // the list's line, with {F}
+    const char* Made;        // below the test's folder: a folder afterwards, or nullptr
+    const char* NotMade;     // below the test's folder
+    bool AsRootOnly;         // where the rule needs a folder of someone else's
+};
+
+void PrintTo(const UsersFolderCase& c, std::ostream* out) { *out << c.Name; }
+
+class UsersFolders : public BadEnvironment, public testing::WithParamInterface<UsersFolderCase> {};
+
+TEST_P(UsersFolders, AreMadeWhereverTheSystemLetsTheUser)
+{
+    const UsersFolderCase& c = GetParam();
+    if (c.AsRootOnly && geteuid() != 0)
+        GTEST_SKIP() << "only root can give the test a folder of someone else's";
+    ASSERT_EQ(std::system(("cd " + ShellQuoted(Folder.GetPath()) + " && " + kOwn + c.Setup).c_str()), 0);
+    Folder.WriteFile("Quillane.ini", std::string("[Quillane]\n") + c.Entry + "\n");
+    const ProgramRun run = RunQuillane(Folder, WithFolder(c.Environment, Folder.GetPath()), true);
+    EXPECT_EQ(run.Output, WithFolder(c.Line, Folder.GetPath()) + "\n");
+    if (c.Made != nullptr) {
+        EXPECT_TRUE(IsDirectoryPath(Folder.PathOf(c.Made))) << c.Made;
+    }
+    EXPECT_FALSE(PathExists(Folder.PathOf(c.NotMade))) << c.NotMade;
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UsersFolders,
+    testing::Values(
+        UsersFolderCase{"AHomeBelowAFolderOfMode0711", "mkdir -m 0711 closed && mkdir closed/home && own closed/home",
+                        "HOME={F}/closed/home", "Documents=5", "Documents\t{F}/closed/home/Documents",
+                        "closed/home/Documents", "closed/Documents", false},
+        UsersFolderCase{"ALocalFolderLinkedToAnotherDisk",
+                        "mkdir home dotlocal && ln -s \"$PWD/dotlocal\" home/.local && own home dotlocal",
+                        "HOME={F}/home", "Fonts=20", "Fonts\t{F}/home/.local/share/fonts", "dotlocal/share/fonts",
+                        "home/fonts", false},
+        UsersFolderCase{"ADataHomeInAFolderForEveryone", "mkdir home && own home && mkdir -m 1777 tmp",
+                        "HOME={F}/home XDG_DATA_HOME={F}/tmp/x/share", "Fonts=20", "Fonts\t{F}/tmp/x/share/fonts",
+                        "tmp/x/share/fonts", "home/.local", false},
+        UsersFolderCase{"PicturesOnADiskOfTheUsers",
+                        "mkdir -p home/.config srv && printf 'XDG_PICTURES_DIR=\"%s/srv/pics\"\\n' \"$PWD\""
+                        " > home/.config/user-dirs.dirs && own home srv",
+                        "HOME={F}/home", "Pictures=39", "Pictures\t{F}/srv/pics", "srv/pics", "home/Pictures", false},
+        // A disk that isn't mounted: its mount point is root's.
+        UsersFolderCase{"PicturesOnAMissingDisk",
+                        "mkdir -p home/.config media && printf 'XDG_PICTURES_DIR=\"%s/media/disk/pics\"\\n' \"$PWD\""
+                        " > home/.config/user-dirs.dirs && own home",
+                        "HOME={F}/home", "Pictures=39", "Pictures\tPermission denied", nullptr, "media/disk", true},
+        UsersFolderCase{"ALinkLoopInTheHome", "mkdir home && ln -s Desktop home/Desktop && own home", "HOME={F}/home",
+                        "Desktop=0", "Desktop\tToo many levels of symbolic links", nullptr, "home/Documents", false},
+        // A link to a folder that isn't there is no folder, and stays: as
+        // mkdir -p says, "File exists".
+        UsersFolderCase{"ADanglingLinkInTheHome", "mkdir home && ln -s \"$PWD/gone/desk\" home/Desktop && own home",
+                        "HOME={F}/home", "Desktop=0", "Desktop\tFile exists", nullptr, "gone", false},
+        // As the system's mkdir says of such a path.
+        UsersFolderCase{"DotDotAfterAMissingFolder", "mkdir home && own home", "HOME={F}/home XDG_DATA_HOME={F}/home/n2/../x",
+                        "Fonts=20", "Fonts\tNo such file or directory", nullptr, "home/n2", false}),
+    [](const testing::TestParamInfo<UsersFolderCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(BadEnvironment, AHomeThatDoesntExistIsNotMade)
 {
     const std::string home = Folder.PathOf("path/that/does/not/exist");
@@ -159,6 +292,7 @@ struct LanguageCase {
     const char* UserLang;
     const char* Nothing; // the line for folder 999 through the pipe
     const char* Shown;   // the same line as the window and the dialog get it
+    const char* UserLcAll = nullptr; // exported beside LANG; null for unset
 };
 
 void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.Name; }
@@ -184,6 +318,8 @@ TEST_P(SystemLanguage, GivesTheErrorTextsInTheSystemsLanguage)
     // (dh_auto_test sets LC_ALL).
     const std::string environment = "env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES LOCPATH=" + ShellQuoted(locales)
                                     + " LANG=" + GetParam().UserLang
+                                    + (GetParam().UserLcAll != nullptr
+                                              ? " LC_ALL=" + ShellQuoted(GetParam().UserLcAll) : std::string())
                                     + " HOME=" + ShellQuoted(Folder.GetPath()) + " ";
     const std::string command = "(" + setUp + ") 2>/dev/null || exit 77; " + environment
                                 + ShellQuoted(Folder.PathOf("quillane")) + " && " + environment
@@ -203,6 +339,7 @@ const char kEnglish[] = "Invalid argument";
 INSTANTIATE_TEST_SUITE_P(Files, SystemLanguage,
     testing::Values(
         LanguageCase{"LocaleConfFirst", "LANG=de_DE.UTF-8", "LANG=en_US.UTF-8", "C.UTF-8", kGerman, kGerman},
+        LanguageCase{"LocaleConfWithoutLang", "LC_TIME=en_GB.UTF-8", "LANG=de_DE.UTF-8", "C.UTF-8", kGerman, kGerman},
         LanguageCase{"Exported", nullptr, "export LANG=de_DE.UTF-8", "C.UTF-8", kGerman, kGerman},
         LanguageCase{"CommentedOut", nullptr, "#LANG=de_DE.UTF-8", "C.UTF-8", kEnglish, kEnglish},
         // The four pairs of system and user character sets, the first as
@@ -214,7 +351,17 @@ INSTANTIATE_TEST_SUITE_P(Files, SystemLanguage,
                      kGerman},
         LanguageCase{"Latin1SystemAndTheCLocale", nullptr, "LANG=de_DE", "C", kGerman, kGerman},
         LanguageCase{"NotTheUsersLanguage", nullptr, nullptr, "de_DE.UTF-8", kEnglish, kEnglish},
-        LanguageCase{"EnglishWhereTheSystemSays", nullptr, "LANG=en_US.UTF-8", "de_DE.UTF-8", kEnglish, kEnglish}),
+        LanguageCase{"EnglishWhereTheSystemSays", nullptr, "LANG=en_US.UTF-8", "de_DE.UTF-8", kEnglish, kEnglish},
+        // LC_ALL, where set and not empty, decides the user's character set
+        // over LANG, and never the language.
+        LanguageCase{"Utf8LcAllBesideALatin1Lang", nullptr, "LANG=de_DE.UTF-8", "en_US.ISO-8859-1", kGerman,
+                     kGerman, "C.UTF-8"},
+        LanguageCase{"Latin1LcAllBesideAUtf8Lang", nullptr, "LANG=de_DE.UTF-8", "C.UTF-8", kGermanLatin1, kGerman,
+                     "en_US.ISO-8859-1"},
+        LanguageCase{"LcAllIsNotTheSystemsLanguage", nullptr, "LANG=en_US.UTF-8", "C.UTF-8", kEnglish, kEnglish,
+                     "de_DE.UTF-8"},
+        LanguageCase{"AnEmptyLcAllLeavesItToLang", nullptr, "LANG=de_DE.UTF-8", "en_US.ISO-8859-1", kGermanLatin1,
+                     kGerman, ""}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)
@@ -237,6 +384,26 @@ TEST_F(BadEnvironment, AQuillaneIniThatCantBeReadGivesAnEmptyList)
 
 namespace {
 
+// Valgrind's log without its warnings that it doesn't know openat2 (437 on
+// every architecture), each five lines: Debian 12's valgrind (3.19) answers it
+// ENOSYS, as an old kernel would, and root's folders are then made by the
+// walk that judges each step, which is what memcheck then sees.
+std::string WithoutUnknownOpenat2(const std::string& log)
+{
+    std::istringstream lines(log);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("WARNING: unhandled") != std::string::npos && line.size() > 12
+            && line.compare(line.size() - 12, 12, "syscall: 437") == 0) {
+            for (int i = 0; i < 4 && std::getline(lines, line);)
+                ++i;
+            continue;
+        }
+        kept += line + "\n";
+    }
+    return kept;
+}
+
 TEST(QuillaneUnderValgrind, TheShippedListIsCleanUnderMemcheck)
 {
 #ifdef QUILLANE_SANITIZED
@@ -257,7 +424,7 @@ TEST(QuillaneUnderValgrind, TheShippedListIsCleanUnderMemcheck)
     if (WIFEXITED(status) && WEXITSTATUS(status) == kNoPrivateNamespace)
         GTEST_SKIP() << "run as root, and no private mount namespace in which /usr/share and /etc are throw-away";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(log);
-    EXPECT_EQ(ReadWholeFile(log), "");
+    EXPECT_EQ(WithoutUnknownOpenat2(ReadWholeFile(log)), "");
     // One line per entry of the shipped file, 56 of them.
     const std::string lines = ReadWholeFile(folder.PathOf("lines.txt"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 56);

@@ -3,6 +3,7 @@
 // failed write of the plain lines says.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,25 @@ TEST_F(CommandLine, VersionGivesNameVersionAndLicence)
     for (const std::string& program : Programs()) {
         const ProgramRun run = Run(program, "--version");
         EXPECT_EQ(run.ExitCode, 0);
-        EXPECT_EQ(run.Output.rfind(NameOf(program) + " (Quillane) 1.05\n", 0), 0u) << run.Output;
+        EXPECT_EQ(run.Output.rfind(NameOf(program) + " (Quillane) " QUILLANE_VERSION_TEXT "\n", 0), 0u) << run.Output;
         EXPECT_NE(run.Output.find("License: "), std::string::npos) << run.Output;
     }
+}
+
+// Debian's record of the version, the changelog's newest entry, is the
+// program's with a Debian revision after it: "quillane (1.05-1) unstable".
+TEST(Version, DebiansChangelogGivesTheProgramsVersion)
+{
+    std::ifstream changelog(QUILLANE_DEBIAN_CHANGELOG);
+    std::string entry;
+    ASSERT_TRUE(std::getline(changelog, entry)) << QUILLANE_DEBIAN_CHANGELOG;
+    const std::string start = "quillane (";
+    const std::size_t end = entry.find(')');
+    ASSERT_TRUE(entry.rfind(start, 0) == 0 && end != std::string::npos) << entry;
+    const std::string debianVersion = entry.substr(start.size(), end - start.size());
+    const std::size_t revision = debianVersion.rfind('-');
+    ASSERT_NE(revision, std::string::npos) << entry;
+    EXPECT_EQ(debianVersion.substr(0, revision), QUILLANE_VERSION_TEXT) << entry;
 }
 
 TEST_F(CommandLine, AnyOtherArgumentIsIgnored)

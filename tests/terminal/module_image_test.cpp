@@ -13,7 +13,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "terminal/module_image.h"
+#include "module_loader/module_image.h"
 
 namespace {
 

@@ -968,8 +968,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillaneDialogModule,
                    "cut short: 1000 bytes, where its ELF headers need [0-9]+", false},
         ModuleCase{"CutAt4096Bytes", "head -c 4096 '" QUILLANE_DIALOG_MODULE "' > modules/quillane-dialog.so",
                    "cut short: 4096 bytes, where its ELF headers need [0-9]+", false},
-        // Inside the code of the program's module with libstdc++ linked in or
-        // shared (the Debian package's ends its segments at 32 KiB).
+        // Inside the code of the program's module (the Debian package's ends
+        // its segments at 32 KiB).
         ModuleCase{"CutAt16384Bytes", "head -c 16384 '" QUILLANE_DIALOG_MODULE "' > modules/quillane-dialog.so",
                    "cut short: 16384 bytes, where its ELF headers need [0-9]+", false},
         // A link is never followed, not even to a module that would do.
@@ -986,7 +986,19 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillaneDialogModule,
         ModuleCase{"AFolderAboveWritableByOthers", "chmod 0777 ..", "its folder {above} is writable by others", false},
         ModuleCase{"AFolderAboveAnotherUsers", "chown 65534 ..", "its folder {above} is owned by another user", true},
         ModuleCase{"AFolderAboveWritableByAGroupOfOthers", "chgrp staff .. && chmod 0775 ..",
-                   "its folder {above} is writable by group staff", true}),
+                   "its folder {above} is writable by group staff", true},
+        // With an ACL the group bits are only its mask: its entries count
+        // (daemon: someone other than the user running the test, even nobody).
+        ModuleCase{"WritableThroughItsAcl", "setfacl -m u:daemon:rw modules/quillane-dialog.so",
+                   "writable through its ACL", false},
+        ModuleCase{"ItsFolderWritableThroughItsAcl", "setfacl -m u:daemon:rwx modules",
+                   "its folder {program}/modules is writable through its ACL", false},
+        // A module that passes every check, refused by the loader itself: its
+        // words, with the file named by its path, not by its descriptor.
+        ModuleCase{"OneTheLoaderRefuses",
+                   "printf 'extern int quillane_nowhere(void);\\nint quillane_show_terminal_dialog_1(void) { return "
+                   "quillane_nowhere(); }\\n' | " + kTargetCxx + " -shared -fPIC -x c - -o modules/quillane-dialog.so",
+                   "undefined symbol: quillane_nowhere", false}),
     [](const testing::TestParamInfo<ModuleCase>& info) { return std::string(info.param.Name); });
 
 // What no one else can change is trusted: a sticky folder on the way, as
@@ -1024,6 +1036,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, QuillaneTrustedModule,
     testing::Values(
         TrustedModuleCase{"AStickyFolderAbove", "chmod 1777 ..", false},
         TrustedModuleCase{"AStickyProgramsFolder", "chmod 1777 .", false},
+        TrustedModuleCase{"AnAclMaskedToReading", "setfacl -m u:daemon:rw,m::r modules/quillane-dialog.so", false},
         TrustedModuleCase{"WritableByTheOwnersPrivateGroup",
                           "chgrp \"$(id -g)\" . modules modules/quillane-dialog.so"
                           " && chmod g+w . modules modules/quillane-dialog.so",

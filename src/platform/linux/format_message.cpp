@@ -2,7 +2,6 @@
 // the system's default language where the C library has it, and in UTF-8,
 // the code page of the texts here, whatever character set the system's
 // locale has: each front end takes it to the set where it is shown.
-#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "charset/charset_converter.h"
 #include "system_locale.h"
 #include "win32_api.h"
 
@@ -19,26 +19,6 @@ namespace {
 // message up; the same limit here keeps a caller honest on both platforms.
 const DWORD kLargestSize = 32767;
 const DWORD kSupportedFlags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
-
-// `text`, in the character set `charset`, as UTF-8; false where it isn't
-// text of that set.
-bool ToUtf8(const char* charset, const char* text, std::string& utf8)
-{
-    const iconv_t converter = iconv_open("UTF-8", charset);
-    if (converter == reinterpret_cast<iconv_t>(-1))
-        return false;
-    std::size_t left = std::strlen(text);
-    // Four bytes of UTF-8 for each byte in is more than any set needs.
-    std::string out(4 * left, '\0');
-    char* from = const_cast<char*>(text);
-    char* to = &out[0];
-    std::size_t room = out.size();
-    const bool converted = iconv(converter, &from, &left, &to, &room) != static_cast<std::size_t>(-1) && left == 0;
-    iconv_close(converter);
-    if (converted)
-        utf8.assign(&out[0], static_cast<std::size_t>(to - &out[0]));
-    return converted;
-}
 
 // The C library's text for `code` in the language `languageId` names: the
 // system's own language (or LANG_NEUTRAL, 0, which Windows resolves to it)
@@ -58,7 +38,7 @@ std::string TextIn(DWORD languageId, int code, const char* english)
     if (std::strcmp(charset, "UTF-8") == 0)
         return text;
     std::string utf8;
-    return ToUtf8(charset, text, utf8) ? utf8 : english;
+    return CharsetConverter("UTF-8", charset).Convert(text, std::strlen(text), utf8) ? utf8 : english;
 }
 }
 

@@ -1,9 +1,11 @@
 // The Windows profile reader's rules for turning file text into section
-// lines, applied as the file streams past.
+// lines, applied a line at a time as the file streams past: first the rules
+// over a whole line, then what holds a line of any length, then the file's
+// decoding and its split into lines.
 #include "profile_text.h"
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -18,29 +20,31 @@ char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// The UTF-8 bytes of `codePoint`, into `out`; returns how many.
-std::size_t EncodeUtf8(std::uint32_t codePoint, char* out)
+// Section names compare without regard to case; only ASCII letters fold.
+bool SameSectionName(const char* begin, const char* end, const std::string& name)
 {
-    if (codePoint < 0x80) {
-        out[0] = static_cast<char>(codePoint);
-        return 1;
-    }
-    if (codePoint < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-        out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        return 2;
-    }
-    if (codePoint < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-        out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
-    out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 4;
+    if (static_cast<std::size_t>(end - begin) != name.size())
+        return false;
+    return std::equal(begin, end, name.begin(), [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+}
+
+void TrimFront(const char*& begin, const char* end)
+{
+    while (begin < end && IsProfileSpace(*begin))
+        ++begin;
+}
+
+void TrimBack(const char* begin, const char*& end)
+{
+    while (end > begin && IsProfileSpace(end[-1]))
+        --end;
+}
+
+// The reader keeps each name and value as a C string, so a NUL inside one
+// ends it there.
+const char* UpToNul(const char* begin, const char* end)
+{
+    return std::find(begin, end, '\0');
 }
 
 const std::uint32_t kReplacementCharacter = 0xFFFD;
@@ -55,56 +59,173 @@ bool IsProfileSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a';
 }
 
-SectionCollector::SectionCollector(std::string sectionName, std::size_t enough)
+SectionLines::SectionLines(std::string sectionName, std::size_t enough)
     : SectionName(std::move(sectionName))
     , Cap(enough + 1)
 {
 }
 
+bool SectionLines::Take(const char* begin, const char* end, bool closedPastEnd)
+{
+    if (Done)
+        return false;
+    // White space is trimmed off both ends; a line of nothing else vanishes.
+    TrimFront(begin, end);
+    TrimBack(begin, end);
+    if (begin == end)
+        return true;
+
+    // A header is "[" up to the line's last "]", its name trimmed inside;
+    // a "[" without a "]" is an ordinary line.
+    if (*begin == '[') {
+        const char* const close =
+            std::find(std::make_reverse_iterator(end), std::make_reverse_iterator(begin), ']').base();
+        if (close != begin || closedPastEnd) {
+            if (InSection) {
+                Done = true; // only the first section of the name is read
+            } else if (!closedPastEnd) {
+                const char* nameBegin = begin + 1;
+                const char* nameEnd = close - 1;
+                TrimFront(nameBegin, nameEnd);
+                TrimBack(nameBegin, nameEnd);
+                InSection = SameSectionName(nameBegin, nameEnd, SectionName);
+            }
+            return !Done;
+        }
+    }
+    // Lines outside the section count for nothing, and so does a comment.
+    if (!InSection || *begin == ';')
+        return true;
+
+    // The key ends at the first "=", its end trimmed, and the value after it
+    // is trimmed at its start; a line without "=" comes as it stands.
+    const std::size_t lineStart = Lines.size();
+    const char* const equals = std::find(begin, end, '=');
+    if (equals == end) {
+        Append(begin, UpToNul(begin, end));
+    } else {
+        const char* keyEnd = equals;
+        const char* valueBegin = equals + 1;
+        TrimBack(begin, keyEnd);
+        TrimFront(valueBegin, end);
+        Append(begin, UpToNul(begin, keyEnd));
+        Append(equals, equals + 1);
+        Append(valueBegin, UpToNul(valueBegin, end));
+    }
+    // A line that a NUL cut to nothing would end the result early.
+    if (Lines.size() != lineStart) {
+        const char nul = '\0';
+        Append(&nul, &nul + 1);
+    }
+    Done = Lines.size() >= Cap;
+    return !Done;
+}
+
+void SectionLines::Append(const char* begin, const char* end)
+{
+    const std::size_t room = Cap - Lines.size();
+    Lines.append(begin, std::min(static_cast<std::size_t>(end - begin), room));
+}
+
+// What a line's length can change is bounded, and so is what is held of it.
+// E, the characters a caller can take and the section name's length and two,
+// is more than fits in the result and longer than the name.
+// - A run of white space longer than E counts only as long: inside a key or
+//   value it fills the result, inside a header's name it makes the name too
+//   long, and at an end it is trimmed whole. E of it are held.
+// - After a NUL the name or value it ends is over: only the line's first "="
+//   (which begins the value) can still count, and a "]", which makes a line
+//   that starts with "[" a header, its name no section's. One "]" of a row
+//   is held.
+// - The rules copy all the rest but at most three runs of white space (at a
+//   key's end, a value's start and end), a NUL and a "]" standing for some:
+//   once 4 E characters are held, the line fills the result, or is a header
+//   whose name is too long. Past that only a "]" matters.
+HeldLine::HeldLine(std::size_t enough, std::size_t sectionNameSize)
+    : LongestRun(enough + sectionNameSize + 2)
+    , Limit(4 * LongestRun)
+{
+}
+
+void HeldLine::Take(char c)
+{
+    // White space before the text is trimmed off it anyway.
+    if (Text.empty() && IsProfileSpace(c))
+        return;
+    if (Text.size() >= Limit) {
+        BracketPastText = BracketPastText || c == ']';
+        return;
+    }
+    if (AfterNul) {
+        if (c == '=' && !SeenEquals) {
+            AfterNul = false;
+        } else {
+            if (c == ']' && Text.back() != ']')
+                Text += c;
+            return;
+        }
+    }
+    SpaceRun = IsProfileSpace(c) ? SpaceRun + 1 : 0;
+    if (SpaceRun > LongestRun)
+        return;
+    SeenEquals = SeenEquals || c == '=';
+    AfterNul = c == '\0';
+    Text += c;
+}
+
+void HeldLine::Clear()
+{
+    Text.clear();
+    SpaceRun = 0;
+    SeenEquals = false;
+    AfterNul = false;
+    BracketPastText = false;
+}
+
+SectionCollector::SectionCollector(std::string sectionName, std::size_t enough)
+    : Line(enough, sectionName.size())
+    , Section(std::move(sectionName), enough)
+{
+}
+
 bool SectionCollector::Feed(const char* data, std::size_t size)
 {
-    if (Decoding == Encoding::Undecided) {
-        // At most three bytes tell: EF BB BF, FF FE or FE FF.
-        while (size > 0 && Head.size() < 3 && Decoding == Encoding::Undecided) {
-            Head += *data++;
-            --size;
-            DecideEncoding(false);
-        }
-        if (Decoding == Encoding::Undecided)
-            return !Done;
+    // The file's first three bytes at most tell its encoding.
+    while (size > 0 && Decoding == Encoding::Undecided) {
+        Head += *data++;
+        --size;
+        DecideEncoding(false);
     }
     if (Decoding == Encoding::Bytes)
         FeedText(data, size);
-    else
+    else if (Decoding != Encoding::Undecided)
         FeedUtf16(data, size);
     return !Done;
 }
 
 void SectionCollector::DecideEncoding(bool atEnd)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(Head[i]); };
-    const std::size_t have = Head.size();
-    Encoding decided = Encoding::Undecided;
-    std::size_t markSize = 0;
-    if (have >= 1 && byte(0) != 0xEF && byte(0) != 0xFF && byte(0) != 0xFE)
-        decided = Encoding::Bytes;
-    else if (have >= 2 && byte(0) == 0xFF)
-        decided = byte(1) == 0xFE ? Encoding::Utf16LittleEndian : Encoding::Bytes;
-    else if (have >= 2 && byte(0) == 0xFE)
-        decided = byte(1) == 0xFF ? Encoding::Utf16BigEndian : Encoding::Bytes;
-    else if (have >= 2 && byte(0) == 0xEF && byte(1) != 0xBB)
-        decided = Encoding::Bytes;
-    else if (have >= 3 || atEnd)
-        decided = Encoding::Bytes;
-    if (decided == Encoding::Undecided)
-        return;
-
+    struct Mark {
+        std::string Bytes;
+        Encoding Means;
+    };
+    static const Mark kMarks[] = {
+        {"\xEF\xBB\xBF", Encoding::Bytes},
+        {"\xFF\xFE", Encoding::Utf16LittleEndian},
+        {"\xFE\xFF", Encoding::Utf16BigEndian},
+    };
+    Encoding decided = Encoding::Bytes;
+    for (const Mark& mark : kMarks) {
+        if (!atEnd && Head.size() < mark.Bytes.size() && mark.Bytes.compare(0, Head.size(), Head) == 0)
+            return; // it may still become this mark
+        if (Head.compare(0, mark.Bytes.size(), mark.Bytes) == 0) {
+            decided = mark.Means;
+            Head.erase(0, mark.Bytes.size());
+            break;
+        }
+    }
     Decoding = decided;
-    if (decided != Encoding::Bytes)
-        markSize = 2;
-    else if (have == 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
-        markSize = 3;
-    const std::string rest = Head.substr(markSize);
+    const std::string rest = std::move(Head);
     Head.clear();
     if (Decoding == Encoding::Bytes)
         FeedText(rest.data(), rest.size());
@@ -140,247 +261,58 @@ void SectionCollector::FeedUtf16(const char* data, std::size_t size)
     }
 }
 
+// The code point's UTF-8 bytes.
 void SectionCollector::FeedCodePoint(std::uint32_t codePoint)
 {
     char bytes[4];
-    FeedText(bytes, EncodeUtf8(codePoint, bytes));
+    std::size_t size = 0;
+    if (codePoint < 0x80) {
+        bytes[size++] = static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        bytes[size++] = static_cast<char>(0xC0 | (codePoint >> 6));
+        bytes[size++] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        bytes[size++] = static_cast<char>(0xE0 | (codePoint >> 12));
+        bytes[size++] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        bytes[size++] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        bytes[size++] = static_cast<char>(0xF0 | (codePoint >> 18));
+        bytes[size++] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        bytes[size++] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        bytes[size++] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    FeedText(bytes, size);
 }
 
 void SectionCollector::Finish()
 {
     if (Decoding == Encoding::Undecided)
         DecideEncoding(true);
-    // A high surrogate with nothing after it stands for nothing; an odd last
-    // byte is no whole unit and is dropped.
+    // A high surrogate with nothing after it is as lone as any other; an odd
+    // last byte is no whole unit and is dropped.
     if (PendingHighSurrogate != 0) {
         PendingHighSurrogate = 0;
         FeedCodePoint(kReplacementCharacter);
     }
     if (!Done)
-        EndLine();
+        TakeLine();
     Done = true;
 }
 
-namespace {
-
-// The end of a line that the rules would copy as it stands, if the line
-// starting at `line` is one: a key, "=" and a value with nothing to trim or
-// cut, or a key alone, standing whole before its line break. White space
-// (trimmed), a NUL (which ends a name or value), any other control
-// character and 0x1A may make the rules do more, and a line starting with
-// "[" or ";" is a header or a comment. Otherwise nullptr.
-const char* PlainContentLineEnd(const char* line, const char* end)
-{
-    if (line == end || *line == '[' || *line == ';')
-        return nullptr;
-    const char* at = line;
-    while (at != end && static_cast<unsigned char>(*at) > ' ' && *at != '\x1a')
-        ++at;
-    return at != line && at != end && IsLineBreak(*at) ? at : nullptr;
-}
-
-// Where the line breaks, or `end`.
-const char* LineBreakIn(const char* data, const char* end)
-{
-    while (data != end && !IsLineBreak(*data))
-        ++data;
-    return data;
-}
-
-} // namespace
-
 void SectionCollector::FeedText(const char* data, std::size_t size)
 {
-    const char* const end = data + size;
-    while (data < end && !Done) {
-        if (Leading && InSection && !Skipping) {
-            // A line of the section that stands whole in this piece and that
-            // the rules would copy as it is goes over in one piece, NUL after.
-            if (const char* const lineEnd = PlainContentLineEnd(data, end)) {
-                Append(data, static_cast<std::size_t>(lineEnd - data));
-                Append("", 1);
-                if (Lines.size() >= Cap)
-                    Done = true;
-                data = lineEnd;
-                continue;
-            }
-        }
+    for (const char* const end = data + size; data < end && !Done; ++data) {
         // A line ends at any run of CR and LF, so blank lines vanish.
-        if (IsLineBreak(*data)) {
-            EndLine();
-            ++data;
-            continue;
-        }
-        if (Skipping) {
-            data = LineBreakIn(data, end);
-            continue;
-        }
-        if (Content && !RegionSealed && !ValueLeading && !HeaderCandidate && !Leading) {
-            // Ordinary text of a key or value goes over in one piece.
-            const char* const run = std::find_if(data, end, [this](char c) {
-                return IsLineBreak(c) || IsProfileSpace(c) || c == '\0' || (c == '=' && !SeenEquals);
-            });
-            if (run != data) {
-                Append(PendingSpace.data(), PendingSpace.size());
-                PendingSpace.clear();
-                Append(data, static_cast<std::size_t>(run - data));
-                data = run;
-                continue;
-            }
-        }
-        if (Content && RegionSealed && !SeenEquals && !HeaderCandidate) {
-            // Past a key's NUL only the first "=" or the line's end matter.
-            data = std::find_if(data, end, [](char c) { return c == '=' || IsLineBreak(c); });
-            if (data == end || IsLineBreak(*data))
-                continue;
-        }
-        TakeCharacter(*data++);
+        if (IsLineBreak(*data))
+            TakeLine();
+        else
+            Line.Take(*data);
     }
 }
 
-void SectionCollector::TakeCharacter(char c)
+void SectionCollector::TakeLine()
 {
-    if (Leading) {
-        if (!IsProfileSpace(c))
-            TakeFirstCharacter(c);
-        return;
-    }
-    if (HeaderCandidate)
-        TakeHeaderCharacter(c);
-    if (Content)
-        TakeContentCharacter(c);
-}
-
-void SectionCollector::TakeFirstCharacter(char c)
-{
-    Leading = false;
-    HeaderCandidate = c == '[';
-    // A line whose first character is ";" is a comment.
-    Content = InSection && c != ';';
-    Skipping = !HeaderCandidate && !Content;
-    if (HeaderCandidate) {
-        NameStarted = false;
-        NameOffset = 0;
-        NamePrefixMatches = true;
-        OnlySpaceAfterName = true;
-        ClosingBracketSeen = false;
-        NameMatchesAtLastBracket = false;
-    }
-    if (Content) {
-        LineStart = Lines.size();
-        SeenEquals = false;
-        RegionSealed = false;
-        ValueLeading = false;
-        PendingSpace.clear();
-        TakeContentCharacter(c);
-    }
-}
-
-void SectionCollector::TakeHeaderCharacter(char c)
-{
-    // The white space right after "[" is trimmed off the name.
-    if (!NameStarted) {
-        if (IsProfileSpace(c))
-            return;
-        NameStarted = true;
-    }
-    if (c == ']') {
-        // Were this the last "]", the name would be the characters before it
-        // trimmed: the section's name followed by nothing but white space.
-        // A requested name that itself ends in white space never matches.
-        const bool nameEndsInSpace = !SectionName.empty() && IsProfileSpace(SectionName.back());
-        ClosingBracketSeen = true;
-        NameMatchesAtLastBracket =
-            NameOffset >= SectionName.size() && NamePrefixMatches && OnlySpaceAfterName && !nameEndsInSpace;
-    }
-    if (NameOffset < SectionName.size())
-        NamePrefixMatches = NamePrefixMatches && AsciiLower(c) == AsciiLower(SectionName[NameOffset]);
-    else if (!IsProfileSpace(c))
-        OnlySpaceAfterName = false;
-    if (NameOffset <= SectionName.size())
-        ++NameOffset;
-}
-
-void SectionCollector::TakeContentCharacter(char c)
-{
-    if (c == '=' && !SeenEquals) {
-        // The key ends at the first "=", its trailing white space trimmed;
-        // the value's leading white space is trimmed too.
-        EndRegion();
-        Append("=", 1);
-        SeenEquals = true;
-        RegionSealed = false;
-        ValueLeading = true;
-        return;
-    }
-    if (RegionSealed)
-        return;
-    if (ValueLeading) {
-        if (IsProfileSpace(c))
-            return;
-        ValueLeading = false;
-    }
-    if (c == '\0') {
-        // The reader keeps each name and value as a C string, so a NUL ends
-        // it there, after the white space before it.
-        Append(PendingSpace.data(), PendingSpace.size());
-        PendingSpace.clear();
-        RegionSealed = true;
-        // Past a value's NUL nothing but the line's end can matter, unless
-        // the line may still turn out to be a header.
-        Skipping = SeenEquals && !HeaderCandidate;
-        return;
-    }
-    if (IsProfileSpace(c)) {
-        if (PendingSpace.size() < Cap)
-            PendingSpace += c;
-        return;
-    }
-    Append(PendingSpace.data(), PendingSpace.size());
-    PendingSpace.clear();
-    Append(&c, 1);
-}
-
-void SectionCollector::EndRegion()
-{
-    PendingSpace.clear();
-}
-
-void SectionCollector::EndLine()
-{
-    if (Leading) {
-        Skipping = false;
-        return;
-    }
-    if (HeaderCandidate && ClosingBracketSeen) {
-        if (Content)
-            Lines.resize(LineStart);
-        if (InSection) {
-            Done = true; // only the first section of the name is read
-        } else {
-            InSection = NameMatchesAtLastBracket;
-        }
-    } else if (Content) {
-        EndRegion();
-        // A line that a NUL cut to nothing would end the result early.
-        if (Lines.size() != LineStart)
-            Append("", 1);
-    }
-    if (Lines.size() >= Cap)
-        Done = true;
-    Leading = true;
-    Skipping = false;
-    HeaderCandidate = false;
-    Content = false;
-}
-
-void SectionCollector::Append(const char* data, std::size_t size)
-{
-    if (Lines.size() >= Cap)
-        return;
-    // Most pieces are one character: a key's first, an "=", a line's end.
-    if (size == 1)
-        Lines.push_back(*data);
-    else
-        Lines.append(data, std::min(size, Cap - Lines.size()));
+    const std::string& text = Line.GetText();
+    Done = !Section.Take(text.data(), text.data() + text.size(), Line.ClosesPastText());
+    Line.Clear();
 }

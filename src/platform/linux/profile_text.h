@@ -10,28 +10,80 @@
 // the C locale's, and the DOS end-of-file character 0x1A.
 bool IsProfileSpace(char c);
 
-// Collects the lines of the first section named `sectionName` from a file
-// fed in pieces of any size, each line followed by a NUL, in file order.
+// The lines of the first section named `sectionName` (a C string's text,
+// without a NUL), given the file's lines one by one in file order: each
+// line of the section followed by a NUL.
+//
+// No caller can take more than `enough` characters, so the result keeps at
+// most that many and one more.
+class SectionLines {
+public:
+    SectionLines(std::string sectionName, std::size_t enough);
+
+    // One line, without its line break. `closedPastEnd`: a "]" followed the
+    // text given, in a line too long to give whole. False once the result is
+    // complete (the section has ended, or holds more than `enough`).
+    bool Take(const char* begin, const char* end, bool closedPastEnd = false);
+
+    const std::string& GetLines() const { return Lines; }
+
+private:
+    void Append(const char* begin, const char* end);
+
+    const std::string SectionName;
+    const std::size_t Cap; // enough + 1: past that, nothing more counts
+    std::string Lines;
+    bool InSection = false;
+    bool Done = false;
+};
+
+// One line of the file as the rules need to see it, held within a bound
+// however long the line is: what is left out can't change what the rules
+// make of the line.
+class HeldLine {
+public:
+    // `enough`: the characters a caller can take, and the length of the
+    // section name asked for.
+    HeldLine(std::size_t enough, std::size_t sectionNameSize);
+
+    void Take(char c);
+    void Clear();
+
+    // The line from its first character that isn't white space.
+    const std::string& GetText() const { return Text; }
+    // A "]" came after the held text: the line ends a header, but one whose
+    // name is too long to be the one asked for.
+    bool ClosesPastText() const { return BracketPastText; }
+
+private:
+    const std::size_t LongestRun;
+    const std::size_t Limit;
+    std::string Text;
+    std::size_t SpaceRun = 0;
+    bool SeenEquals = false;
+    bool AfterNul = false;
+    bool BracketPastText = false;
+};
+
+// SectionLines over a file fed in pieces of any size.
 //
 // The file's bytes are read as the A functions see them: a UTF-8 byte-order
 // mark is dropped, a UTF-16 file with a byte-order mark becomes UTF-8,
-// anything else stands as it is (the code page here is UTF-8).
-//
-// No caller can take more than `enough` characters, so the result keeps at
-// most one more than that, whatever the file's size: memory stays bounded by
-// the result, and a line of any length is passed over without being held.
+// anything else stands as it is (the code page here is UTF-8). A line is
+// held only as far as it can matter, so memory stays bounded by the result
+// whatever the file's size.
 class SectionCollector {
 public:
     SectionCollector(std::string sectionName, std::size_t enough);
 
-    // The next bytes of the file. False once the result is complete (the
-    // section has ended, or holds more than `enough`): the rest can't change it.
+    // The next bytes of the file. False once the result is complete: the
+    // rest can't change it.
     bool Feed(const char* data, std::size_t size);
 
     // The file has ended.
     void Finish();
 
-    const std::string& GetLines() const { return Lines; }
+    const std::string& GetLines() const { return Section.GetLines(); }
 
 private:
     enum class Encoding { Undecided, Bytes, Utf16LittleEndian, Utf16BigEndian };
@@ -40,51 +92,17 @@ private:
     void FeedUtf16(const char* data, std::size_t size);
     void FeedCodePoint(std::uint32_t codePoint);
     void FeedText(const char* data, std::size_t size);
+    void TakeLine();
 
-    void TakeFirstCharacter(char c);
-    void TakeCharacter(char c);
-    void TakeHeaderCharacter(char c);
-    void TakeContentCharacter(char c);
-    void EndRegion();
-    void EndLine();
-    void Append(const char* data, std::size_t size);
-
-    const std::string SectionName;
-    const std::size_t Cap; // enough + 1: past that, nothing more counts
-    std::string Lines;
+    HeldLine Line;
+    SectionLines Section;
     bool Done = false;
 
-    // The file's start, until its encoding is known; a UTF-16 half unit and
-    // a high surrogate waiting for their other halves.
+    // The file's first bytes, until they show whether a byte-order mark
+    // begins it; a UTF-16 half unit and a high surrogate waiting for their
+    // other halves.
     Encoding Decoding = Encoding::Undecided;
     std::string Head;
     int PendingByte = -1;
     std::uint32_t PendingHighSurrogate = 0;
-
-    bool InSection = false;
-
-    // The line being read.
-    bool Leading = true;   // only white space so far
-    bool Skipping = false; // nothing more in this line can count
-    bool Content = false;  // a line of the section, its text going to Lines
-    std::size_t LineStart = 0;
-
-    // A line that starts with "[" is a header if a "]" follows anywhere in
-    // it; its name is what lies between "[" and the last "]", trimmed.
-    // NameOffset counts the characters after "[" and its white space.
-    bool HeaderCandidate = false;
-    bool NameStarted = false;
-    std::size_t NameOffset = 0;
-    bool NamePrefixMatches = true;
-    bool OnlySpaceAfterName = true;
-    bool ClosingBracketSeen = false;
-    bool NameMatchesAtLastBracket = false;
-
-    // The key, or after the first "=" the value: written up to its first
-    // NUL; white space held back until something follows it, since trailing
-    // white space is trimmed.
-    bool SeenEquals = false;
-    bool RegionSealed = false;
-    bool ValueLeading = false;
-    std::string PendingSpace;
 };

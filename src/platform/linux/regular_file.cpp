@@ -10,7 +10,7 @@
 #include <memory>
 #include <new>
 
-#include "file_descriptor.h"
+#include "write_access/file_descriptor.h"
 #include "win32_api.h"
 
 namespace {
@@ -21,9 +21,7 @@ bool Fail(int error)
     return false;
 }
 
-// The most read at once. The piece lives on the heap, no larger than the
-// file: on the stack 64 KiB would push every call below it onto fresh
-// pages, and each page a process first touches costs it a fault.
+// The most read at once, into a piece on the heap no larger than the file.
 const off_t kLargestPiece = 65536;
 
 int RefusalOf(const struct stat& status)

@@ -29,15 +29,16 @@ bool IsDirectory(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// A folder is made only in the user's own home: anywhere else it belongs to
-// someone else (the machine-wide ones to the packages that put files there,
-// /usr being read-only to a running program), and as root a variable could
-// name any place of the machine.
-int CreateFolder(const FolderPlace& place)
+// A user's folder is made wherever the system lets the user make it, as
+// Windows' shell makes it; root's only in root's own home, since as root a
+// variable could name any place of the machine. The machine-wide ones belong
+// to the packages that put files there (/usr is read-only to a running
+// program), and are made by no one.
+int MakeFolder(const FolderPlace& place)
 {
     if (place.MachineWide)
         return EACCES;
-    return CreateDirectoryInside(HomeForNewFolders(place.Home), place.Path, kUserFolderMode);
+    return CreateFolder(place.Path, kUserFolderMode);
 }
 
 HRESULT Fail(int error)
@@ -54,9 +55,7 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
         return E_INVALIDARG;
     *idList = nullptr;
 
-    // As on Windows, the low byte picks the folder and the high byte holds
-    // flags: 999 is 0xE7 and -1 is 0xFF.
-    const FolderPlace& place = XdgFolderPlace(folder & 0xFF);
+    const FolderPlace place = XdgFolderPlace(folder);
     if (place.Error != 0)
         return Fail(place.Error);
     if (!IsDirectory(place.Path)) {
@@ -64,7 +63,7 @@ HRESULT SHGetSpecialFolderLocation(HWND /*owner*/, int folder, LPITEMIDLIST* idL
         // the user would find a home they never had.
         if ((folder & CSIDL_FLAG_CREATE) == 0 || (!place.Home.empty() && !IsDirectory(place.Home)))
             return Fail(ENOENT);
-        const int error = CreateFolder(place);
+        const int error = MakeFolder(place);
         if (error != 0)
             return Fail(error);
     }

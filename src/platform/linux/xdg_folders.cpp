@@ -1,4 +1,7 @@
 // The Linux directory for each shell folder number, after the XDG rules.
+// Every answer is worked out afresh from the environment, the password
+// database and user-dirs.dirs, as the call asks for it: a list asks for a
+// few dozen numbers, and nothing is remembered from one call to the next.
 #include "xdg_folders.h"
 
 #include <pwd.h>
@@ -6,13 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <iterator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "regular_file.h"
 #include "trusted_path.h"
@@ -32,214 +32,113 @@ std::string DropTrailingSlashes(std::string path)
     return path;
 }
 
-// `base`/`name`, or nothing where the base is unknown.
-std::string Under(const std::string& base, const char* name)
+// `directory`/`name`, or nothing where the directory is unknown.
+std::string PathInDirectory(const std::string& directory, const char* name)
 {
-    if (base.empty())
-        return base;
-    std::string path;
-    path.reserve(base.size() + 1 + std::strlen(name));
-    path += base;
-    if (base != "/")
-        path += '/';
-    path += name;
-    return path;
-}
-
-// Within one run the answers below are remembered: the program changes
-// neither the password database nor user-dirs.dirs, and asking again for
-// every folder number would cost a system call or four each time. Nothing
-// outlives the process. (Per thread, so that no lock is needed.)
-std::string PasswordDatabaseHome()
-{
-    thread_local bool looked = false;
-    thread_local std::string home;
-    if (!looked) {
-        // A relative entry is no home, as a relative $HOME isn't.
-        const passwd* const entry = getpwuid(getuid());
-        home = entry != nullptr && IsAbsolute(entry->pw_dir) ? DropTrailingSlashes(entry->pw_dir) : std::string();
-        looked = true;
-    }
-    return home;
+    if (directory.empty())
+        return directory;
+    return directory == "/" ? directory + name : directory + '/' + name;
 }
 
 // $HOME, or where it is unset, empty or not an absolute path the password
 // database's entry: a relative home would put the folders wherever the
-// program happens to be started, and create them there.
-std::string HomeDirectory(const char* home)
+// program happens to be started, and create them there. A relative entry is
+// no home either.
+std::string HomeDirectory()
 {
+    const char* const home = std::getenv("HOME");
     if (IsAbsolute(home))
         return DropTrailingSlashes(home);
-    return PasswordDatabaseHome();
+    const passwd* const entry = getpwuid(getuid());
+    return entry != nullptr && IsAbsolute(entry->pw_dir) ? DropTrailingSlashes(entry->pw_dir) : std::string();
 }
+
+// An XDG base directory: its variable, and where it is below the home when
+// the variable doesn't say.
+struct BaseDirectoryName {
+    const char* Variable;
+    const char* Default;
+};
+const BaseDirectoryName kConfigHome = {"XDG_CONFIG_HOME", ".config"};
+const BaseDirectoryName kDataHome = {"XDG_DATA_HOME", ".local/share"};
+const BaseDirectoryName kCacheHome = {"XDG_CACHE_HOME", ".cache"};
 
 // "If $XDG_CONFIG_HOME is either not set or empty, a default equal to
 // $HOME/.config should be used." And: "All paths set in these environment
 // variables must be absolute. If an implementation encounters a relative path
 // in any of these variables it should consider the path invalid and ignore it."
-std::string BaseDirectory(const char* value, const std::string& home, const char* underHome)
+std::string BaseDirectory(const BaseDirectoryName& base, const std::string& home)
 {
+    const char* const value = std::getenv(base.Variable);
     if (IsAbsolute(value))
         return DropTrailingSlashes(value);
-    return Under(home, underHome);
-}
-
-// The home and the base directories, with the user-dirs.dirs in the config
-// home. Every folder number that hangs off the home needs them, and within
-// a run they change only where the variables do: they are worked out again
-// only then, not for every entry of the list.
-struct BaseDirectories {
-    std::string Home;
-    std::string Config;
-    std::string Data;
-    std::string Cache;
-    std::string UserDirsFile;
-};
-
-enum Variable : std::size_t { kHome, kConfigHome, kDataHome, kCacheHome, kVariableCount };
-const char* const kVariableNames[kVariableCount] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
-
-// The four variables' values, as getenv gives them (the first entry of a
-// name counts), in one pass over the environment instead of four.
-void ReadVariables(const char* (&values)[kVariableCount])
-{
-    static const std::size_t kLengths[kVariableCount] = {std::strlen(kVariableNames[kHome]),
-        std::strlen(kVariableNames[kConfigHome]), std::strlen(kVariableNames[kDataHome]),
-        std::strlen(kVariableNames[kCacheHome])};
-    for (const char*& value : values)
-        value = nullptr;
-    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-        const char* const text = *entry;
-        if (text[0] != 'H' && text[0] != 'X')
-            continue;
-        for (std::size_t i = 0; i < kVariableCount; ++i)
-            if (values[i] == nullptr && text[0] == kVariableNames[i][0]
-                && std::strncmp(text, kVariableNames[i], kLengths[i]) == 0
-                && text[kLengths[i]] == '=')
-                values[i] = text + kLengths[i] + 1;
-    }
-}
-
-// What the variables were when the places below were worked out, and the
-// places themselves: a list asks for the same few numbers many times over,
-// and each answer holds until the variables change (the password database
-// and user-dirs.dirs stay as they are within a run).
-struct Snapshot {
-    bool Taken = false;
-    bool Set[kVariableCount] = {};
-    std::string Values[kVariableCount];
-    // The environment's array and the address of each entry, as last read,
-    // with the variables' values in it. setenv, unsetenv and putenv each
-    // put an entry in or take one out; while the array holds the same
-    // addresses, only the values need a look, in case one was written over
-    // where it stands.
-    char** Environment = nullptr;
-    std::vector<char*> Entries;
-    const char* ValuesAt[kVariableCount] = {};
-    bool DirectoriesKnown = false;
-    BaseDirectories Directories;
-    std::int16_t Known[256]; // where in Places a number's answer is, or -1
-    std::vector<FolderPlace> Places;
-};
-
-// Whether the environment holds the entries it held at the last snapshot.
-bool SameEntries(const Snapshot& last)
-{
-    if (!last.Taken || environ != last.Environment || environ == nullptr)
-        return false;
-    // Entry by entry up to the first end of either: the array may now be
-    // shorter than it was.
-    char* const* const now = environ;
-    char* const* const then = last.Entries.data();
-    const std::size_t count = last.Entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (now[i] != then[i])
-            return false;
-        if (now[i] == nullptr)
-            return true;
-    }
-    return false;
-}
-
-// The snapshot, taken afresh where a variable changed since the last call,
-// with nothing worked out yet.
-Snapshot& CurrentSnapshot()
-{
-    thread_local Snapshot last;
-    const char* values[kVariableCount];
-    if (SameEntries(last)) {
-        std::copy(std::begin(last.ValuesAt), std::end(last.ValuesAt), values);
-    } else {
-        ReadVariables(values);
-        last.Environment = environ;
-        last.Entries.clear();
-        for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
-            last.Entries.push_back(*entry);
-        last.Entries.push_back(nullptr);
-        std::copy(std::begin(values), std::end(values), last.ValuesAt);
-    }
-    bool same = last.Taken;
-    for (std::size_t i = 0; i < kVariableCount && same; ++i)
-        same = (values[i] != nullptr) == last.Set[i]
-               && (values[i] == nullptr || std::strcmp(last.Values[i].c_str(), values[i]) == 0);
-    if (same)
-        return last;
-    for (std::size_t i = 0; i < kVariableCount; ++i) {
-        last.Set[i] = values[i] != nullptr;
-        last.Values[i] = last.Set[i] ? values[i] : "";
-    }
-    last.DirectoriesKnown = false;
-    std::fill(std::begin(last.Known), std::end(last.Known), static_cast<std::int16_t>(-1));
-    last.Places.clear();
-    last.Taken = true;
-    return last;
-}
-
-// The snapshot's home and base directories, worked out at the first number
-// that hangs off the home: most numbers have no folder here, and need no
-// look at the password database.
-const BaseDirectories& DirectoriesOf(Snapshot& snapshot)
-{
-    if (snapshot.DirectoriesKnown)
-        return snapshot.Directories;
-    // A variable's value as getenv gave it: nullptr where it was unset.
-    const auto value = [&](Variable name) { return snapshot.Set[name] ? snapshot.Values[name].c_str() : nullptr; };
-    BaseDirectories& dirs = snapshot.Directories;
-    dirs.Home = HomeDirectory(value(kHome));
-    dirs.Config = BaseDirectory(value(kConfigHome), dirs.Home, ".config");
-    dirs.Data = BaseDirectory(value(kDataHome), dirs.Home, ".local/share");
-    dirs.Cache = BaseDirectory(value(kCacheHome), dirs.Home, ".cache");
-    dirs.UserDirsFile = Under(dirs.Config, "user-dirs.dirs");
-    snapshot.DirectoriesKnown = true;
-    return dirs;
+    return PathInDirectory(home, base.Default);
 }
 
 // The value of one assignment of user-dirs.dirs, XDG_<NAME>_DIR="<value>".
 struct UserDirValue {
     bool Assigned = false;
-    bool BelowHome = false; // the value began with $HOME, which Value no longer holds
-    std::string Value;      // empty, or starting with "/"
+    bool StartsWithHome = false; // the value began with $HOME, which Value no longer holds
+    std::string Value;           // empty, or starting with "/"
 };
 
-// The text of a double-quoted shell string starting at `at`, read as the
-// shell reads it: a backslash before ", \, $ or ` stands for that
-// character, any other backslash stays; the string ends at the first " not
-// so escaped. False where it doesn't end on this line, or where the shell
-// would expand something in it ($VAR, `command`): what it stands for is
-// the shell's to know, not ours.
-bool ReadDoubleQuoted(const std::string& line, std::string::size_type at, std::string& text)
+// The text of a double-quoted shell string whose opening quote is just before
+// `at`, read as the shell reads it: a backslash before ", \, $ or ` stands
+// for that character, any other backslash stays; the string ends at the
+// first " not so escaped. Returns where the text after the closing quote
+// starts, or npos where the string doesn't end on this line, or where the
+// shell would expand something in it ($VAR, `command`): what it stands for
+// is the shell's to know, not ours.
+std::string::size_type ReadDoubleQuoted(const std::string& line, std::string::size_type at, std::string& text)
 {
     for (; at < line.size(); ++at) {
         const char c = line[at];
         if (c == '"')
-            return true;
+            return at + 1;
         if (c == '$' || c == '`')
-            return false;
+            return std::string::npos;
         if (c == '\\' && at + 1 < line.size() && std::strchr("\"\\$`", line[at + 1]) != nullptr)
             ++at;
         text += line[at];
     }
-    return false;
+    return std::string::npos;
+}
+
+// The rest of a shell word from `at` on, appended to `text` as the shell
+// joins what stands side by side in one word: "a"b'c'\d is abcd. The word
+// ends at a blank or the line's end; the rest of the line may hold only
+// blanks and a comment. False where the shell would read the line otherwise
+// than as this one assignment: an expansion ($, `, an unquoted ~), an
+// operator or a second word (which would be a command run with the value,
+// not an assignment kept), a string or escape that goes on past the line.
+bool ReadRestOfWord(const std::string& line, std::string::size_type at, std::string& text)
+{
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t') {
+        const char c = line[at];
+        if (c == '"') {
+            at = ReadDoubleQuoted(line, at + 1, text);
+            if (at == std::string::npos)
+                return false;
+        } else if (c == '\'') {
+            const std::string::size_type end = line.find('\'', at + 1);
+            if (end == std::string::npos)
+                return false;
+            text.append(line, at + 1, end - at - 1);
+            at = end + 1;
+        } else if (c == '\\') {
+            if (at + 1 >= line.size())
+                return false;
+            text += line[at + 1];
+            at += 2;
+        } else if (std::strchr("$`~;&|<>()", c) != nullptr) {
+            return false;
+        } else {
+            text += c;
+            ++at;
+        }
+    }
+    const std::string::size_type next = line.find_first_not_of(" \t", at);
+    return next == std::string::npos || line[next] == '#';
 }
 
 // The user directories that a folder number stands for, and their names in
@@ -250,9 +149,14 @@ const char* const kUserDirNames[kUserDirCount] = {"DESKTOP", "DOCUMENTS", "MUSIC
 // A line of the form XDG_<NAME>_DIR="$HOME/<path>" or XDG_<NAME>_DIR="/<path>"
 // for one of the names above: its index, or -1. The file is "a shell
 // script", but only such lines are meant to be read by anyone but a shell,
-// so any other line is passed over.
-int ParseUserDirLine(const std::string& line, UserDirValue& assignment)
+// so any other line is passed over. The value is read as the shell reads the
+// word, with what follows the quotes joined to it. A CR that ends the line is
+// its line end (a file saved with CR LF), as GLib's reader and ours always
+// took it, not a character of the folder's name.
+int ParseUserDirLine(const std::string& fileLine, UserDirValue& assignment)
 {
+    const bool endsInCr = !fileLine.empty() && fileLine.back() == '\r';
+    const std::string line = endsInCr ? fileLine.substr(0, fileLine.size() - 1) : fileLine;
     const std::string::size_type name = line.find_first_not_of(" \t");
     const std::string::size_type equals = line.find("=\"");
     if (name == std::string::npos || equals == std::string::npos || equals < name)
@@ -266,16 +170,17 @@ int ParseUserDirLine(const std::string& line, UserDirValue& assignment)
         return -1;
     std::string::size_type value = equals + 2;
     // $HOME itself, unquoted inside the string, is the one thing expanded.
-    assignment.BelowHome = line.compare(value, 5, "$HOME") == 0 && value + 5 < line.size()
-                           && (line[value + 5] == '/' || line[value + 5] == '"');
-    if (assignment.BelowHome)
+    assignment.StartsWithHome = line.compare(value, 5, "$HOME") == 0 && value + 5 < line.size()
+                                && (line[value + 5] == '/' || line[value + 5] == '"');
+    if (assignment.StartsWithHome)
         value += 5;
     assignment.Value.clear();
-    if (!ReadDoubleQuoted(line, value, assignment.Value))
+    const std::string::size_type afterQuotes = ReadDoubleQuoted(line, value, assignment.Value);
+    if (afterQuotes == std::string::npos || !ReadRestOfWord(line, afterQuotes, assignment.Value))
         return -1;
     // "$HOME/<path>" or "/<path>"; anything else is passed over.
-    if (assignment.BelowHome ? !assignment.Value.empty() && assignment.Value[0] != '/'
-                             : assignment.Value.empty() || assignment.Value[0] != '/')
+    if (assignment.StartsWithHome ? !assignment.Value.empty() && assignment.Value[0] != '/'
+                                  : assignment.Value.empty() || assignment.Value[0] != '/')
         return -1;
     assignment.Assigned = true;
     return index;
@@ -293,6 +198,10 @@ struct UserDirs {
     UserDirValue Values[kUserDirCount];
 };
 
+// Why the last user-dirs.dirs that was there was not read, for the program
+// to say: the layer itself says nothing but the lines' error texts.
+thread_local std::string userDirsRefusal;
+
 // Opens user-dirs.dirs. As root, a file another user can write names
 // directories that root would then create, anywhere: it is read only where
 // root alone can have put it. A file that isn't there at all has nothing to
@@ -300,31 +209,35 @@ struct UserDirs {
 // user, without a walk of the whole way to find that out.
 bool ReadUserDirsFile(const std::string& path, const FilePieceReader& take)
 {
-    if (!IsRunningAsRoot())
-        return ReadRegularFile(path.c_str(), take);
     struct stat status;
     if (lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         SetLastError(static_cast<DWORD>(errno));
         return false;
     }
-    const int fd = OpenFileThroughRootOwned(path);
-    if (fd < 0) {
-        SetLastError(static_cast<DWORD>(errno));
-        return false;
+    std::string why;
+    bool read = false;
+    if (!IsRunningAsRoot()) {
+        read = ReadRegularFile(path.c_str(), take);
+    } else {
+        const int fd = OpenFileThroughRootOwned(path, why);
+        if (fd < 0)
+            SetLastError(static_cast<DWORD>(errno));
+        else
+            read = ReadOpenFile(fd, take);
     }
-    return ReadOpenFile(fd, take);
+    const int error = static_cast<int>(GetLastError());
+    // Gone in between, it is missing as above.
+    if (!read && error != ENOENT && error != ENOTDIR) {
+        userDirsRefusal = path + ": " + (why.empty() ? std::strerror(error) : why);
+        SetLastError(static_cast<DWORD>(error));
+    }
+    return read;
 }
 
-// The user-dirs.dirs at `path`, read a line at a time. A path not seen
-// before (a test's new home, say) is read afresh.
-const UserDirs& ReadUserDirs(const std::string& path)
+// The user-dirs.dirs at `path`, read a line at a time.
+UserDirs ReadUserDirs(const std::string& path)
 {
-    thread_local bool loaded = false;
-    thread_local std::string loadedPath;
-    thread_local UserDirs dirs;
-    if (loaded && path == loadedPath)
-        return dirs;
-    dirs = UserDirs();
+    UserDirs dirs;
     std::string line;
     bool tooLong = false;
     const auto endLine = [&] {
@@ -359,13 +272,12 @@ const UserDirs& ReadUserDirs(const std::string& path)
         dirs = UserDirs();
         dirs.Error = error == ENOENT || error == ENOTDIR ? 0 : error;
     }
-    loadedPath = path;
-    loaded = true;
     return dirs;
 }
 
-// `home` followed by `rest`, which is empty or starts with "/".
-std::string BelowHome(const std::string& home, const std::string& rest)
+// The home followed by a value of user-dirs.dirs that began with $HOME:
+// `rest` is empty or starts with "/".
+std::string HomeFollowedBy(const std::string& home, const std::string& rest)
 {
     if (home == "/")
         return rest.empty() ? home : rest;
@@ -374,25 +286,42 @@ std::string BelowHome(const std::string& home, const std::string& rest)
 
 // Every place but the machine-wide ones belongs to the user whose home it
 // is; without a home there is no place at all.
-FolderPlace Place(std::string path, const std::string& home)
+FolderPlace UsersOwnPlace(std::string path, const std::string& home)
 {
     if (path.empty())
         return {std::move(path), ENOENT, false, std::string()};
     return {std::move(path), 0, false, home};
 }
 
-FolderPlace UserDirectory(UserDir index, const BaseDirectories& base, const char* defaultName)
+// A folder of user-dirs.dirs, `defaultName` below the home where the file
+// doesn't move it.
+FolderPlace UserDirectory(UserDir index, const char* defaultName)
 {
-    const std::string& home = base.Home;
+    const std::string home = HomeDirectory();
     if (home.empty())
-        return Place(home, home);
-    const UserDirs& dirs = ReadUserDirs(base.UserDirsFile);
+        return UsersOwnPlace(home, home);
+    const UserDirs dirs = ReadUserDirs(PathInDirectory(BaseDirectory(kConfigHome, home), "user-dirs.dirs"));
     if (dirs.Error != 0)
         return {std::string(), dirs.Error, false, std::string()};
     const UserDirValue& assigned = dirs.Values[index];
     if (!assigned.Assigned)
-        return Place(Under(home, defaultName), home);
-    return Place(DropTrailingSlashes(assigned.BelowHome ? BelowHome(home, assigned.Value) : assigned.Value), home);
+        return UsersOwnPlace(PathInDirectory(home, defaultName), home);
+    return UsersOwnPlace(
+        DropTrailingSlashes(assigned.StartsWithHome ? HomeFollowedBy(home, assigned.Value) : assigned.Value), home);
+}
+
+// A base directory itself, or `name` in it.
+FolderPlace InBaseDirectory(const BaseDirectoryName& base, const char* name = nullptr)
+{
+    const std::string home = HomeDirectory();
+    const std::string directory = BaseDirectory(base, home);
+    return UsersOwnPlace(name == nullptr ? directory : PathInDirectory(directory, name), home);
+}
+
+FolderPlace ProfilePlace()
+{
+    const std::string home = HomeDirectory();
+    return UsersOwnPlace(home, home);
 }
 
 bool IsDefinedOnWindows(int folder)
@@ -408,10 +337,25 @@ FolderPlace MachineWidePlace(const char* path)
     return {path, 0, true, std::string()};
 }
 
-// Every other number: a machine-wide folder, or none on Linux.
-FolderPlace MachineWideOrNoPlace(int folder)
+// The place of a folder number's low byte. The home, the password database
+// and user-dirs.dirs are looked at only for the numbers that need them.
+FolderPlace PlaceOf(int folder)
 {
     switch (folder) {
+    case CSIDL_DESKTOP:
+    case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, "Desktop");
+    case CSIDL_PERSONAL: return UserDirectory(kDocuments, "Documents");
+    case CSIDL_MYMUSIC: return UserDirectory(kMusic, "Music");
+    case CSIDL_MYVIDEO: return UserDirectory(kVideos, "Videos");
+    case CSIDL_MYPICTURES: return UserDirectory(kPictures, "Pictures");
+    case CSIDL_TEMPLATES: return UserDirectory(kTemplates, "Templates");
+    case CSIDL_APPDATA: return InBaseDirectory(kConfigHome);
+    case CSIDL_LOCAL_APPDATA: return InBaseDirectory(kDataHome);
+    case CSIDL_INTERNET_CACHE: return InBaseDirectory(kCacheHome);
+    case CSIDL_PROFILE: return ProfilePlace();
+    case CSIDL_FONTS: return InBaseDirectory(kDataHome, "fonts");
+    case CSIDL_PROGRAMS: return InBaseDirectory(kDataHome, "applications");
+    case CSIDL_STARTUP: return InBaseDirectory(kConfigHome, "autostart");
     case CSIDL_COMMON_APPDATA: return MachineWidePlace("/usr/share");
     case CSIDL_COMMON_TEMPLATES: return MachineWidePlace("/usr/share/templates");
     case CSIDL_COMMON_PROGRAMS: return MachineWidePlace("/usr/share/applications");
@@ -420,39 +364,10 @@ FolderPlace MachineWideOrNoPlace(int folder)
     }
 }
 
-} // namespace
-
-namespace {
-
-FolderPlace PlaceOf(int folder, Snapshot& snapshot)
-{
-    const auto base = [&]() -> const BaseDirectories& { return DirectoriesOf(snapshot); };
-    switch (folder) {
-    case CSIDL_DESKTOP:
-    case CSIDL_DESKTOPDIRECTORY: return UserDirectory(kDesktop, base(), "Desktop");
-    case CSIDL_PERSONAL: return UserDirectory(kDocuments, base(), "Documents");
-    case CSIDL_MYMUSIC: return UserDirectory(kMusic, base(), "Music");
-    case CSIDL_MYVIDEO: return UserDirectory(kVideos, base(), "Videos");
-    case CSIDL_MYPICTURES: return UserDirectory(kPictures, base(), "Pictures");
-    case CSIDL_TEMPLATES: return UserDirectory(kTemplates, base(), "Templates");
-    case CSIDL_APPDATA: return Place(base().Config, base().Home);
-    case CSIDL_LOCAL_APPDATA: return Place(base().Data, base().Home);
-    case CSIDL_INTERNET_CACHE: return Place(base().Cache, base().Home);
-    case CSIDL_PROFILE: return Place(base().Home, base().Home);
-    case CSIDL_FONTS: return Place(Under(base().Data, "fonts"), base().Home);
-    case CSIDL_PROGRAMS: return Place(Under(base().Data, "applications"), base().Home);
-    case CSIDL_STARTUP: return Place(Under(base().Config, "autostart"), base().Home);
-    default: return MachineWideOrNoPlace(folder);
-    }
-}
-
-} // namespace
-
-namespace {
-
-// Windows refuses a name holding a control character as invalid; here a
-// line feed in a path would also split its line of the list in two.
-bool HoldsControlCharacter(const std::string& path)
+// Windows refuses a file name holding a character below 0x20 as invalid;
+// here a line feed in a path would also split its line of the list in two.
+// (What a front end can't draw is its own, wider rule: line_text.h.)
+bool HoldsCharacterRefusedInFileNames(const std::string& path)
 {
     for (const char c : path)
         if (static_cast<unsigned char>(c) < 0x20)
@@ -460,25 +375,24 @@ bool HoldsControlCharacter(const std::string& path)
     return false;
 }
 
-// The place, or the error of a path that no caller could take.
-FolderPlace UsablePlace(FolderPlace place)
+} // namespace
+
+FolderPlace XdgFolderPlace(int folder)
 {
-    if (place.Error == 0 && HoldsControlCharacter(place.Path))
+    // As on Windows, the low byte picks the folder and the high byte holds
+    // flags: 999 is 0xE7 and -1 is 0xFF.
+    FolderPlace place = PlaceOf(folder & 0xFF);
+    // The error of a path that no caller could take.
+    if (place.Error == 0 && HoldsCharacterRefusedInFileNames(place.Path))
         place.Error = EINVAL;
     else if (place.Error == 0 && place.Path.size() >= MAX_PATH)
         place.Error = ENAMETOOLONG;
     return place;
 }
 
-} // namespace
-
-const FolderPlace& XdgFolderPlace(int folder)
+std::string TakeUserDirsRefusal()
 {
-    Snapshot& snapshot = CurrentSnapshot();
-    const int number = folder & 0xFF;
-    if (snapshot.Known[number] < 0) {
-        snapshot.Places.push_back(UsablePlace(PlaceOf(number, snapshot)));
-        snapshot.Known[number] = static_cast<std::int16_t>(snapshot.Places.size() - 1);
-    }
-    return snapshot.Places[static_cast<std::size_t>(snapshot.Known[number])];
+    std::string refusal;
+    refusal.swap(userDirsRefusal);
+    return refusal;
 }

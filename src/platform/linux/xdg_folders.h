@@ -16,6 +16,5 @@ struct FolderPlace {
                       // is made only inside it, and only while it exists
 };
 
-// `folder` is the number's low byte, the flags already taken off. The place
-// stays valid until the next call on the same thread.
-const FolderPlace& XdgFolderPlace(int folder);
+// The place of a shell folder number, its flags (the high byte) and all.
+FolderPlace XdgFolderPlace(int folder);

@@ -3,17 +3,24 @@
 // there, control characters in a path. None of them gets a folder made.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "folders/folder_path.h"
 #include "support/roots_home.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/test_home.h"
+#include "trusted_path.h"
 #include "win32_api.h"
 
 namespace {
@@ -184,11 +191,136 @@ INSTANTIATE_TEST_SUITE_P(Variables, AsRootOutsideItsHome,
                     "~/out>@", "Permission denied", nullptr, "@/cache"},
         OutsideCase{"ThroughTheWorkingDirectory", "XDG_CONFIG_HOME", "/proc/self/cwd/x", CSIDL_STARTUP, nullptr,
                     nullptr, "Permission denied", nullptr, "@/x"},
+        // Every step is taken beneath the home: a path spelled outside it
+        // is refused, wherever a link on it leads.
         OutsideCase{"SpelledOutsideLeadingIn", "XDG_CACHE_HOME", "@/in", CSIDL_INTERNET_CACHE, nullptr, "@/in>~/real",
-                    "@/in", "~/real", "@/nothing"},
+                    "Permission denied", nullptr, "~/real"},
+        // Decided whole before anything is made: nothing is left behind.
+        OutsideCase{"DotDotAfterAMissingFolder", "XDG_DATA_HOME", "~/n2/../data", CSIDL_FONTS, nullptr, nullptr,
+                    "Permission denied", nullptr, "~/n2"},
         OutsideCase{"ThereAlreadyIsShown", "XDG_CACHE_HOME", "@/etc/cache", CSIDL_INTERNET_CACHE, "@/etc/cache",
                     nullptr, "@/etc/cache", "@/etc/cache", "@/nothing"}),
     [](const testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.Name); });
+
+// Root's folders are made beneath its home, each step resolved beneath a
+// descriptor of it: by the kernel (openat2) where it can, else by a walk
+// that judges each step. Both walks are held to the same rows. The whole
+// path is decided before anything is made. The home is home/ of the test's
+// folder, made by `Setup` (a shell command run in the test's folder), and
+// every path lies in that folder, even the ones that lead out of the home.
+struct BeneathCase {
+    const char* Name;
+    const char* Setup;
+    const char* Path;    // below the test's folder
+    int Error;           // what the walk gives, 0 for a folder made or there
+    const char* Made;    // must be a folder afterwards, or nullptr
+    const char* NotMade; // must not exist afterwards
+};
+
+struct StepWalk {
+    const char* Name;
+    StepOpener Open;
+};
+
+void PrintTo(const BeneathCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const StepWalk& w, std::ostream* out) { *out << w.Name; }
+
+class AsRootBeneathItsHome : public AsRoot, public testing::WithParamInterface<std::tuple<BeneathCase, StepWalk>> {};
+
+TEST_P(AsRootBeneathItsHome, MakesFoldersOnlyWhereTheWholeWayStaysInside)
+{
+    const BeneathCase& c = std::get<0>(GetParam());
+    const StepWalk& walk = std::get<1>(GetParam());
+    const std::string home = Root.PathOf("home");
+    if (walk.Open == OpenStepThroughTheKernel) {
+        const int fd = OpenStepThroughTheKernel(AT_FDCWD, ".", AT_FDCWD, ".");
+        if (fd < 0 && (errno == ENOSYS || errno == EPERM))
+            GTEST_SKIP() << "the kernel refuses openat2 here: " << std::strerror(errno);
+        close(fd);
+    }
+    ASSERT_EQ(std::system(("cd " + ShellQuoted(Root.GetPath()) + " && mkdir home && " + c.Setup).c_str()), 0);
+    EXPECT_EQ(CreateFolderBeneath(home, Root.PathOf(c.Path), 0700, walk.Open), c.Error)
+        << std::strerror(CreateFolderBeneath(home, Root.PathOf(c.Path), 0700, walk.Open));
+    if (c.Made != nullptr) {
+        EXPECT_TRUE(IsDirectoryPath(Root.PathOf(c.Made)));
+    }
+    EXPECT_FALSE(PathExists(Root.PathOf(c.NotMade)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AsRootBeneathItsHome,
+    testing::Combine(
+        testing::Values(
+            BeneathCase{"MissingFolders", "true", "home/a/b", 0, "home/a/b", "home/b"},
+            BeneathCase{"DotDotAfterAMissingFolder", "true", "home/n2/../../escaped", EACCES, nullptr, "escaped"},
+            BeneathCase{"DotDotAfterAMissingFolderInside", "true", "home/n2/../x", EACCES, nullptr, "home/n2"},
+            BeneathCase{"DotDotOutOfTheHome", "mkdir home/a", "home/a/../../escaped", EACCES, nullptr, "escaped"},
+            BeneathCase{"DotDotInsideTheHome", "mkdir home/a", "home/a/../b", 0, "home/b", "home/a/b"},
+            BeneathCase{"SpelledOutsideTheHome", "true", "out/x", EACCES, nullptr, "out"},
+            BeneathCase{"ARelativeLinkOfRootsInside", "mkdir home/real && ln -s real home/l", "home/l/x", 0,
+                        "home/real/x", "home/x"},
+            BeneathCase{"ARelativeLinkLeadingOut", "mkdir out && ln -s ../out home/l", "home/l/x", EACCES, nullptr,
+                        "out/x"},
+            BeneathCase{"AnAbsoluteLinkOfRootsBackInside", "mkdir home/real && ln -s \"$PWD/home/real\" home/l",
+                        "home/l/x", 0, "home/real/x", "home/l/x/x"},
+            BeneathCase{"AnAbsoluteLinkOfRootsLeadingOut", "mkdir out && ln -s \"$PWD/out\" home/l", "home/l/x",
+                        EACCES, nullptr, "out/x"},
+            BeneathCase{"AMagicLinkOfProc", "ln -s /proc/self/cwd home/l", "home/l/x", EACCES, nullptr, "x"},
+            BeneathCase{"AnotherUsersLink", "mkdir home/real && ln -s real home/l && chown -h 65534 home/l",
+                        "home/l/x", EACCES, nullptr, "home/real/x"},
+            BeneathCase{"AnotherUsersFolder", "mkdir home/a && chown 65534 home/a", "home/a/x", EACCES, nullptr,
+                        "home/a/x"},
+            BeneathCase{"AFolderWritableThroughItsAcl", "mkdir home/a && setfacl -m u:65534:rwx home/a", "home/a/x",
+                        EACCES, nullptr, "home/a/x"},
+            BeneathCase{"AFolderWhoseAclIsMaskedToReading", "mkdir home/a && setfacl -m u:65534:rwx,m::rx home/a",
+                        "home/a/x", 0, "home/a/x", "home/x"},
+            BeneathCase{"AHomeWritableThroughItsAcl", "setfacl -m u:65534:rwx home", "home/x", EACCES, nullptr,
+                        "home/x"},
+            BeneathCase{"ALinkLoop", "ln -s Desktop home/Desktop", "home/Desktop", ELOOP, nullptr, "home/x"},
+            BeneathCase{"AFileOnTheWay", "touch home/f", "home/f/x", ENOTDIR, nullptr, "home/f/x"}),
+        testing::Values(StepWalk{"ThroughTheKernel", OpenStepThroughTheKernel},
+                        StepWalk{"StepByStep", OpenStepByStep})),
+    [](const testing::TestParamInfo<std::tuple<BeneathCase, StepWalk>>& info) {
+        return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+    });
+
+// What confines root's walk even where a folder on the way were swapped
+// meanwhile: the kernel refuses every way out of the home's descriptor.
+TEST_F(UntrustedPlaces, TheKernelsStepNeverLeavesTheFolderItStartsIn)
+{
+    std::filesystem::create_directories(Root.PathOf("home/a"));
+    std::filesystem::create_directories(Root.PathOf("out"));
+    std::filesystem::create_directory_symlink(Root.PathOf("out"), Root.PathOf("home/absolute"));
+    const int home = open(Root.PathOf("home").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(home, 0);
+    const int probe = OpenStepThroughTheKernel(home, "a", home, "a");
+    if (probe < 0 && (errno == ENOSYS || errno == EPERM)) {
+        close(home);
+        GTEST_SKIP() << "the kernel refuses openat2 here: " << std::strerror(errno);
+    }
+    EXPECT_GE(probe, 0);
+    close(probe);
+    for (const char* way : {"a/../../out", "..", "absolute/.", "/proc/self/cwd"}) {
+        errno = 0;
+        const int fd = OpenStepThroughTheKernel(home, way, home, way);
+        EXPECT_EQ(fd, -1) << way;
+        EXPECT_EQ(errno, EXDEV) << way;
+        if (fd >= 0)
+            close(fd);
+    }
+    close(home);
+}
+
+// Dotfile managers link root's files in from a folder of root's own.
+TEST_F(AsRoot, ReadsRootsUserDirsFileThroughRelativeLinksOfRootsOwn)
+{
+    std::filesystem::create_directories(Home() + "/dotfiles/config");
+    Root.WriteFile(Home() + "/dotfiles/config/dirs", "XDG_DESKTOP_DIR=\"$HOME/Linked\"\n");
+    std::filesystem::create_symlink("dirs", Home() + "/dotfiles/config/user-dirs.dirs");
+    std::filesystem::create_directory_symlink("dotfiles/config", Home() + "/.config");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), Home() + "/Linked");
+    EXPECT_TRUE(IsDirectoryPath(Home() + "/Linked"));
+    EXPECT_EQ(TakeUserDirsRefusal(), "");
+}
 
 // A file read as root, and every directory on its way, is writable by no one
 // but root: a group write bit passes only for root's own private group, a
@@ -199,6 +331,8 @@ struct WritableCase {
     mode_t Mode;
     gid_t Group;
     bool Read;
+    const char* Acl = nullptr;          // setfacl's -m for the path, or none
+    const char* RootsGroupMembers = ""; // whom group root lists
 };
 
 void PrintTo(const WritableCase& c, std::ostream* out) { *out << c.Name; }
@@ -213,6 +347,13 @@ TEST_P(AsRootUserDirsWritable, IsReadOnlyWhereNoOneElseMayWrite)
     const std::string path = Home() + (*c.Path != '\0' ? "/" : "") + c.Path;
     ASSERT_EQ(chown(path.c_str(), 0, c.Group), 0);
     ASSERT_EQ(chmod(path.c_str(), c.Mode), 0);
+    if (c.Acl != nullptr) {
+        ASSERT_EQ(std::system(("setfacl -m " + std::string(c.Acl) + " " + ShellQuoted(path)).c_str()), 0)
+            << "setfacl is in Debian's acl package";
+    }
+    std::unique_ptr<RootsGroupWithMembers> group;
+    if (*c.RootsGroupMembers != '\0')
+        group.reset(new RootsGroupWithMembers(c.RootsGroupMembers));
     if (c.Read) {
         EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), Home() + "/Planted");
     } else {
@@ -231,7 +372,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, AsRootUserDirsWritable,
                     WritableCase{"DirectoryWritableByOthers", ".config", 0777, 0, false},
                     WritableCase{"DirectoryWritableByGroupStaff", ".config", 02775, 50, false},
                     WritableCase{"StickyDirectoryForRootsFile", ".config", 01777, 0, true},
-                    WritableCase{"HomeWritableByOthers", "", 0777, 0, false}),
+                    WritableCase{"HomeWritableByOthers", "", 0777, 0, false},
+                    // With an ACL the group bits are its mask; each entry
+                    // counts with the rights the mask leaves it.
+                    WritableCase{"FileWritableThroughItsAcl", ".config/user-dirs.dirs", 0644, 0, false, "u:nobody:rw"},
+                    WritableCase{"FileWritableByAGroupThroughItsAcl", ".config/user-dirs.dirs", 0644, 0, false,
+                                 "g:staff:rw"},
+                    WritableCase{"FileWhoseAclIsMaskedToReading", ".config/user-dirs.dirs", 0644, 0, true,
+                                 "u:nobody:rw,m::r"},
+                    WritableCase{"FileWhoseAclNamesRootAgain", ".config/user-dirs.dirs", 0644, 0, true, "u:root:rw"},
+                    WritableCase{"DirectoryWritableThroughItsAcl", ".config", 0755, 0, false, "u:nobody:rwx"},
+                    WritableCase{"HomeWritableThroughItsAcl", "", 0755, 0, false, "u:nobody:rwx"},
+                    // Root's group is root's own only while it lists no one else.
+                    WritableCase{"FileWritableByRootsGroupWithAnotherMember", ".config/user-dirs.dirs", 0664, 0, false,
+                                 nullptr, "nobody"}),
     [](const testing::TestParamInfo<WritableCase>& info) { return std::string(info.param.Name); });
 
 // Some containers give root "/" for a home: that is the whole machine, and
@@ -333,7 +487,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, ControlCharacters,
         ControlCase{"LineFeedForgingALine", "XDG_CACHE_HOME", "@/evil\nProfile\t/etc", CSIDL_INTERNET_CACHE},
         ControlCase{"TabInTheHome", "HOME", "@/evil\tname", CSIDL_PERSONAL},
         ControlCase{"EscapeInADataHome", "XDG_DATA_HOME", "@/evil\x1b[2J", CSIDL_FONTS},
-        ControlCase{"UnitSeparatorInUserDirs", "user-dirs.dirs", "@/evil\x1f", CSIDL_DESKTOP}),
+        ControlCase{"UnitSeparatorInUserDirs", "user-dirs.dirs", "@/evil\x1f", CSIDL_DESKTOP},
+        // A CR after the quotes (a file saved with CR LF line ends) is part
+        // of the value to the shell that sources the file, as to this reader.
+        ControlCase{"CarriageReturnAfterTheQuotesInUserDirs", "user-dirs.dirs", "@/evil\"\r\"", CSIDL_DESKTOP}),
     [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

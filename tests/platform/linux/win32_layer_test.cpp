@@ -82,12 +82,20 @@ TEST(ModuleFileName, IsTheRunningExecutable)
     EXPECT_EQ(length, std::strlen(expected));
 }
 
+// As Windows does since Vista, not as Wine does: terminated, in a buffer of
+// any size too small, exactly the path's length included.
 TEST(ModuleFileName, ATooSmallBufferGetsTheCutPathTerminated)
 {
-    char path[8] = "#######";
-    EXPECT_EQ(GetModuleFileNameA(nullptr, path, 5), 5u);
-    EXPECT_EQ(std::strlen(path), 4u);
-    EXPECT_EQ(path[5], '#');
+    char whole[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", whole, sizeof whole - 1);
+    ASSERT_GT(length, 5);
+    for (const DWORD size : {DWORD{5}, static_cast<DWORD>(length)}) {
+        std::string path(size + 1, '#');
+        SetLastError(0);
+        EXPECT_EQ(GetModuleFileNameA(nullptr, &path[0], size), size);
+        EXPECT_EQ(path, std::string(whole, size - 1) + '\0' + '#') << "a buffer of " << size;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENAMETOOLONG));
+    }
 }
 
 TEST(FindFirstFile, FindsEntriesEvenADanglingLinkAndNothingElse)

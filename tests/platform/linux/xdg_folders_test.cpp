@@ -121,10 +121,9 @@ TEST_F(XdgFolders, EachFailureInARunGetsItsOwnText)
     ASSERT_EQ(alone[1], "Permission denied");
     ASSERT_NE(alone[0], alone[1]);
 
-    FolderPathResolver resolver;
     for (std::size_t i = 0; i < std::size(run); ++i) {
         bool isErrorText = false;
-        EXPECT_EQ(resolver.Resolve(run[i], &isErrorText), alone[i]) << "entry " << i << ", folder " << run[i];
+        EXPECT_EQ(ResolveFolderPath(run[i], &isErrorText), alone[i]) << "entry " << i << ", folder " << run[i];
         EXPECT_EQ(isErrorText, run[i] != CSIDL_FONTS) << "entry " << i;
     }
 
@@ -184,8 +183,29 @@ INSTANTIATE_TEST_SUITE_P(Files, XdgUserDirs,
         UserDirsCase{"CommandSubstitution", "XDG_DESKTOP_DIR=\"$HOME/`id -u`\"\n", "~/Desktop"},
         UserDirsCase{"ExpandingLineLeavesTheOneBefore",
                      "XDG_DESKTOP_DIR=\"$HOME/kept\"\nXDG_DESKTOP_DIR=\"$HOME/$(id)\"\n", "~/kept"},
-        UserDirsCase{"Garbage", "\x01\xff\xfe=\"\"\"\n\n=\nXDG_DESKTOP_DIR=\"\n", "~/Desktop"}),
+        UserDirsCase{"CrLfLineEnds", "XDG_DOCUMENTS_DIR=\"$HOME/d\"\r\nXDG_DESKTOP_DIR=\"$HOME/crlf\"\r\n", "~/crlf"},
+        UserDirsCase{"Garbage", "\x01\xff\xfe=\"\"\"\n\n=\nXDG_DESKTOP_DIR=\"\n", "~/Desktop"},
+        // Text joined to the quotes is part of the value, as the shell reads
+        // it; a line the shell would read otherwise than as this one
+        // assignment is passed over.
+        UserDirsCase{"JoinedToTheQuotes", "XDG_DESKTOP_DIR=\"$HOME/a\"b\"c\"\n", "~/abc"},
+        UserDirsCase{"SecondWordIsACommand", "XDG_DESKTOP_DIR=\"$HOME/a\" b\n", "~/Desktop"},
+        UserDirsCase{"VariableJoined", "XDG_DESKTOP_DIR=\"$HOME/a\"$USER\n", "~/Desktop"},
+        UserDirsCase{"CommandJoined", "XDG_DESKTOP_DIR=\"$HOME/a\"`id -u`\n", "~/Desktop"},
+        UserDirsCase{"OperatorJoined", "XDG_DESKTOP_DIR=\"$HOME/a\";b=1\n", "~/Desktop"},
+        UserDirsCase{"JoinedQuotesNotEnded", "XDG_DESKTOP_DIR=\"$HOME/a\"'b\n", "~/Desktop"},
+        UserDirsCase{"GoesOnOnTheNextLine", "XDG_DESKTOP_DIR=\"$HOME/a\"\\\nb\n", "~/Desktop"},
+        UserDirsCase{"PassedOverLineLeavesTheOneBefore",
+                     "XDG_DESKTOP_DIR=\"$HOME/kept\"\nXDG_DESKTOP_DIR=\"$HOME/a\" b\n", "~/kept"}),
     [](const testing::TestParamInfo<UserDirsCase>& info) { return std::string(info.param.Name); });
+
+// The table above reads "~" as the home; here it is the file's own: the
+// shell would expand it after the ":", to a home of its choosing.
+TEST_F(XdgFolders, ATildeJoinedToTheQuotesPassesTheLineOver)
+{
+    WriteUserDirs("XDG_DESKTOP_DIR=\"$HOME/a\":~/b\n");
+    EXPECT_EQ(ResolveFolderPath(CSIDL_DESKTOP), Home() + "/Desktop");
+}
 
 // Values as xdg-user-dirs-update writes them: shell-escaped inside the
 // double quotes, the file being meant for a shell to source. The rows are
@@ -228,7 +248,15 @@ INSTANTIATE_TEST_SUITE_P(Values, XdgUserDirsQuoting,
         QuotedCase{"EscapedBackquote", "\"$HOME/e\\`f\"", "~/e`f"},
         QuotedCase{"OtherBackslashStays", "\"$HOME/back\\slash\"", "~/back\\slash"},
         QuotedCase{"EscapedQuoteAtTheEnd", "\"$HOME/end\\\"\"", "~/end\""},
-        QuotedCase{"NonAscii", "\"$HOME/Dokumente f\xC3\xBCr dich\"", "~/Dokumente f\xC3\xBCr dich"}),
+        QuotedCase{"NonAscii", "\"$HOME/Dokumente f\xC3\xBCr dich\"", "~/Dokumente f\xC3\xBCr dich"},
+        // What stands beside the quotes, in one word, joins the value.
+        QuotedCase{"UnquotedJoined", "\"$HOME/a\"b\"c\"", "~/abc"},
+        QuotedCase{"HomeQuotedAlone", "\"$HOME\"/Docs", "~/Docs"},
+        QuotedCase{"SingleQuotedJoined", "\"$HOME/a\"'b c'", "~/ab c"},
+        QuotedCase{"SingleQuotesKeepEverything", "\"$HOME/a\"'$x\\'", "~/a$x\\"},
+        QuotedCase{"EscapeJoined", "\"$HOME/a\"\\'b", "~/a'b"},
+        QuotedCase{"HashInsideTheWord", "\"$HOME/a\"#b", "~/a#b"},
+        QuotedCase{"CommentAfterTheWord", "\"$HOME/Docs\" # moved", "~/Docs"}),
     [](const testing::TestParamInfo<QuotedCase>& info) { return std::string(info.param.Name); });
 
 // A home at the root gives "/Desktop", not "//Desktop"; nothing is created

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 using BOOL = int;
 using INT = int;
@@ -99,3 +100,12 @@ constexpr int CSIDL_FLAG_MASK = 0xFF00;
 HRESULT SHGetSpecialFolderLocation(HWND owner, int folder, LPITEMIDLIST* idList);
 BOOL SHGetPathFromIDListA(LPCITEMIDLIST idList, LPSTR path);
 void ILFree(LPITEMIDLIST idList);
+
+// ---- Linux only ------------------------------------------------------------
+
+// Why the user-dirs.dirs that names the user's folders was there but not
+// read since the last call ("/root/.config/user-dirs.dirs: writable through
+// its ACL"), or an empty string. The folders it names get their error text
+// in the list; a program says this once, on standard error, after filling
+// the list: the layer itself says nothing.
+std::string TakeUserDirsRefusal();

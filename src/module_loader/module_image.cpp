@@ -1,5 +1,5 @@
 // What the dynamic loader will map of a module, checked against the file.
-#include "terminal/module_image.h"
+#include "module_loader/module_image.h"
 
 #include <link.h>
 #include <unistd.h>

@@ -12,7 +12,7 @@
 // library. It points at ThreadIdOf, which asks ntdll, as GetThreadId itself
 // does, so that it gives the same answer on every Windows. (Older GCCs'
 // runtimes ask for no GetThreadId: their Quillane.exe is built without it.)
-#include "viewer/thread_id.h"
+#include "platform/windows/thread_id.h"
 
 #include <winternl.h>
 

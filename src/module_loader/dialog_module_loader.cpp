@@ -5,7 +5,7 @@
 // ELF headers ask the loader to map, and through the very file that was
 // checked. All of it is checked before dlopen, since a library's
 // constructors run inside it.
-#include "terminal/dialog_module_loader.h"
+#include "module_loader/dialog_module_loader.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,41 +17,12 @@
 #include <cstring>
 #include <utility>
 
-#include "terminal/dialog_module.h"
-#include "terminal/module_image.h"
+#include "module_loader/dialog_module.h"
+#include "module_loader/module_image.h"
+#include "write_access/file_descriptor.h"
 #include "write_access/write_access.h"
 
 namespace {
-
-// A descriptor closed on every way out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : Fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (Fd >= 0)
-            close(Fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept
-        : Fd(other.Fd)
-    {
-        other.Fd = -1;
-    }
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(Fd, other.Fd);
-        return *this;
-    }
-    int Get() const { return Fd; }
-
-private:
-    int Fd;
-};
 
 // The folder of the running program, as the kernel knows it; empty with
 // `problem` set where it can't tell.
@@ -87,7 +58,7 @@ std::string NameOf(int fd)
 // the folders as they are open, from the module's own up to /, each reached
 // from the one below through "..": a path renamed or a link swapped in
 // meanwhile changes nothing of what is judged. Empty where no one can.
-std::string WhyAFolderIsNotOurs(Descriptor folder)
+std::string WhyOthersCouldSwapTheModule(FileDescriptor folder)
 {
     struct stat status;
     if (fstat(folder.Get(), &status) != 0)
@@ -97,10 +68,10 @@ std::string WhyAFolderIsNotOurs(Descriptor folder)
         if (!IsOwnedByUs(status))
             why = "owned by another user";
         else
-            why = OthersWhoMayReplaceEntries(status);
+            why = OthersWhoMayReplaceEntries(folder.Get(), status);
         if (!why.empty())
             return "its folder " + NameOf(folder.Get()) + " is " + why;
-        Descriptor parent(openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        FileDescriptor parent(openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat parentStatus;
         if (parent.Get() < 0 || fstat(parent.Get(), &parentStatus) != 0) {
             const int error = errno;
@@ -117,38 +88,38 @@ std::string WhyAFolderIsNotOurs(Descriptor folder)
 // The module's file, opened from `programFolder` one name at a time and
 // never through a link, with `reason` set where it can't be or isn't to be
 // trusted.
-Descriptor OpenTrustedModule(int programFolder, std::string& reason)
+FileDescriptor OpenTrustedModule(int programFolder, std::string& reason)
 {
     const std::string name = kDialogModuleName;
     const std::string::size_type slash = name.rfind('/');
-    Descriptor folder(openat(programFolder, name.substr(0, slash).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor folder(openat(programFolder, name.substr(0, slash).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status;
     if (folder.Get() < 0 || fstat(folder.Get(), &status) != 0) {
         reason = std::strerror(errno);
-        return Descriptor(-1);
+        return FileDescriptor(-1);
     }
     if (!S_ISDIR(status.st_mode)) {
         reason = "its folder " + NameOf(folder.Get()) + " is "
                  + (S_ISLNK(status.st_mode) ? "a symbolic link" : "not a folder");
-        return Descriptor(-1);
+        return FileDescriptor(-1);
     }
-    Descriptor module(openat(folder.Get(), name.substr(slash + 1).c_str(),
+    FileDescriptor module(openat(folder.Get(), name.substr(slash + 1).c_str(),
                              O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (module.Get() < 0 || fstat(module.Get(), &status) != 0) {
         reason = errno == ELOOP ? "a symbolic link" : std::strerror(errno);
-        return Descriptor(-1);
+        return FileDescriptor(-1);
     }
     if (!S_ISREG(status.st_mode))
         reason = "not a regular file";
     else if (!IsOwnedByUs(status))
         reason = "owned by another user";
     else
-        reason = OthersWhoMayWrite(status);
+        reason = OthersWhoMayWrite(module.Get(), status);
     if (reason.empty())
-        reason = WhyAFolderIsNotOurs(std::move(folder));
+        reason = WhyOthersCouldSwapTheModule(std::move(folder));
     if (reason.empty())
         reason = WhyNotAWholeModule(module.Get(), static_cast<std::uint64_t>(status.st_size));
-    return reason.empty() ? std::move(module) : Descriptor(-1);
+    return reason.empty() ? std::move(module) : FileDescriptor(-1);
 }
 
 // The module's entry point, or nullptr with `problem` set.
@@ -159,12 +130,12 @@ ShowTerminalDialogCall LoadDialogModule(std::string& problem)
         return nullptr;
     const std::string path = folder + kDialogModuleName;
     std::string reason;
-    const Descriptor programFolder(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor programFolder(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (programFolder.Get() < 0) {
         problem = folder + ": " + std::strerror(errno);
         return nullptr;
     }
-    const Descriptor module = OpenTrustedModule(programFolder.Get(), reason);
+    const FileDescriptor module = OpenTrustedModule(programFolder.Get(), reason);
     if (module.Get() < 0) {
         problem = path + ": " + reason;
         return nullptr;

@@ -1,4 +1,4 @@
-// A harness process's own scratch folder, and its copy of itself there.
+// A fuzzer's or benchmark's own scratch folder, and its copy of itself there.
 #include "process_scratch.h"
 
 #include <ftw.h>
@@ -54,9 +54,9 @@ const std::string& ScratchDirectory()
         scratch = inherited;
     } else {
         const char* const tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/quillane-harness-XXXXXX";
+        std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/quillane-scratch-XXXXXX";
         if (mkdtemp(&pattern[0]) == nullptr) {
-            std::perror("quillane harness: mkdtemp");
+            std::perror("quillane scratch: mkdtemp");
             std::exit(1);
         }
         scratch = pattern;
@@ -71,19 +71,19 @@ void RunFromScratchCopy(char** argv)
         return;
     char self[PATH_MAX] = {};
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
-        std::perror("quillane harness: /proc/self/exe");
+        std::perror("quillane scratch: /proc/self/exe");
         std::exit(1);
     }
     const std::string copy = ScratchDirectory() + "/program";
     std::error_code error;
     if (!std::filesystem::copy_file(self, copy, error)) {
-        std::fprintf(stderr, "quillane harness: can't copy itself to %s: %s\n", copy.c_str(), error.message().c_str());
+        std::fprintf(stderr, "quillane scratch: can't copy itself to %s: %s\n", copy.c_str(), error.message().c_str());
         std::exit(1);
     }
     // The same process goes on as the copy, which removes the folder, and
     // itself with it, when it exits.
     setenv(kCopyMarker, (std::to_string(getpid()) + ":" + scratch).c_str(), 1);
     execv(copy.c_str(), argv);
-    std::perror("quillane harness: execv");
+    std::perror("quillane scratch: execv");
     std::exit(1);
 }

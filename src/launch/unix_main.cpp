@@ -2,8 +2,8 @@
 // through a pipe or into a file it writes the same list, one line per entry,
 // the key, a TAB and the path or error text, for grep and scripts. Besides
 // --help and --version it takes no arguments, and it always exits with 0.
-#include "terminal/command_line.h"
-#include "terminal/terminal_front_end.h"
+#include "launch/command_line.h"
+#include "launch/terminal_front_end.h"
 
 int main(int argc, char** argv)
 {

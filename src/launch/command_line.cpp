@@ -1,11 +1,12 @@
 // --help and --version, as the GNU coding standards describe them.
-#include "terminal/command_line.h"
+#include "launch/command_line.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "config/config_file.h"
+#include "quillane_version.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void PrintHelp(const ProgramDescription& program)
 
 void PrintVersion(const ProgramDescription& program)
 {
-    std::printf("%s (Quillane) 1.05\n"
+    std::printf("%s (Quillane) " QUILLANE_VERSION_TEXT "\n"
                 "Copyright (C) 2026 Quillane Developers\n"
                 "License: copying and distribution, with or without modification, are permitted\n"
                 "in any medium without royalty. It is offered as-is, without any warranty.\n",

@@ -10,6 +10,6 @@ struct ProgramDescription {
 
 // Where argv holds --help or --version, prints the help (usage, the
 // paragraph, where the list is read from, the options) or the version
-// (name, 1.05, the licence) to standard output and returns true: the
+// (name, version, the licence) to standard output and returns true: the
 // program then exits with 0. False otherwise.
 bool AnswerHelpOrVersion(int argc, char** argv, const ProgramDescription& program);

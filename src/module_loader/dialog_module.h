@@ -3,7 +3,7 @@
 // which they load only when both ends are a terminal: ncurses, and the time
 // the loader takes to map and bind it, stay out of every run through a pipe
 // (docs/performance.md). This is all that the programs and the module
-// share: a C call, so that each may carry its own libstdc++. The module
+// share: a C call, which no C++ type or exception crosses. The module
 // implements it (../curses_dialog); nothing here knows of the module.
 #pragma once
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/thread_id.h"
+#include "platform/windows/thread_id.h"
 
 namespace {
 
