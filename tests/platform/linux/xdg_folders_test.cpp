@@ -85,8 +85,12 @@ TEST_F(XdgFolders, AbsoluteBaseVariablesMoveTheirFoldersRelativeOnesAreIgnored)
 
 // No run makes a folder outside the user's own home: a base directory
 // elsewhere is shown once it exists, and made by no one.
-TEST_F(XdgFolders, AFolderOutsideTheHomeIsShownWhereItIsButNotMade)
+// Root's folders are made only in its own home; anyone else's wherever the
+// system lets them (their table is in bad_environment_test.cpp).
+TEST_F(XdgFolders, AsRootAFolderOutsideTheHomeIsShownWhereItIsButNotMade)
 {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an ordinary user's folder is made wherever the system lets that user";
     setenv("XDG_CACHE_HOME", Root.PathOf("cache").c_str(), 1);
     EXPECT_EQ(ResolveFolderPath(CSIDL_INTERNET_CACHE), "Permission denied");
     EXPECT_FALSE(PathExists(Root.PathOf("cache")));
@@ -109,11 +113,14 @@ TEST_F(XdgFolders, AVariableWrittenOverInPlaceIsReadAgain)
 }
 
 // A run of numbers that fail in different ways, as a list holds them: each
-// gets the text of its own failure, whatever failed before it. A cache
-// outside the home is denied, -1 is no folder at all.
+// gets the text of its own failure, whatever failed before it. A cache in
+// a folder no one may write is denied (to root as outside its home, to
+// anyone else by the folder's mode), -1 is no folder at all.
 TEST_F(XdgFolders, EachFailureInARunGetsItsOwnText)
 {
-    setenv("XDG_CACHE_HOME", Root.PathOf("cache").c_str(), 1);
+    std::filesystem::create_directory(Root.PathOf("closed"));
+    std::filesystem::permissions(Root.PathOf("closed"), std::filesystem::perms(0555));
+    setenv("XDG_CACHE_HOME", Root.PathOf("closed/cache").c_str(), 1);
     const int run[] = {-1, CSIDL_INTERNET_CACHE, -1, -1, CSIDL_FONTS, CSIDL_INTERNET_CACHE, CSIDL_INTERNET_CACHE, -1};
     std::vector<std::string> alone;
     for (const int folder : run)
