@@ -5,6 +5,7 @@ scripts/with-desktop.sh; the programs come from the environment:
 QUILLANE_GTK, QUILLANE_PLAIN (quillane), QUILLANE_PROBE (the viewer with its
 result printed) and QUILLANE_INI (the shipped list)."""
 
+import contextlib
 import faulthandler
 import os
 import re
@@ -80,6 +81,12 @@ def path_start(pixels, box):
     ink = ink_columns(pixels, box, pixels[y + h // 2][x])
     gap = [b for a, b in zip(ink, ink[1:]) if b - a > 8]
     return gap[0] - x if gap else None
+
+
+def screen_size():
+    """The X screen's width and height in pixels."""
+    dimensions = run(["xdpyinfo"]).stdout.split("dimensions:")[1].split()[0]
+    return tuple(int(v) for v in dimensions.split("x"))
 
 
 def work_area():
@@ -331,9 +338,7 @@ class Geometry(Desktop):
         window.wait_for_rows()
         frame = run(["xprop", "-id", window.xid(), "_NET_FRAME_EXTENTS"]).stdout
         left_edge, right_edge, top_edge, bottom_edge = (int(v) for v in frame.split("=")[1].split(","))
-        screen = run(["xdpyinfo"]).stdout
-        screen_width, screen_height = (int(v) for v in
-                                       screen.split("dimensions:")[1].split()[0].split("x"))
+        screen_width, screen_height = screen_size()
         x, y, width, height = window.geometry()
         outer = (x - left_edge, y - top_edge, width + left_edge + right_edge, height + top_edge + bottom_edge)
         self.assertLessEqual(abs(outer[0] * 2 + outer[2] - screen_width), 1, outer)
@@ -583,15 +588,12 @@ class Screens(Desktop):
         finally:
             run(["xprop", "-root", "-remove", "RESOURCE_MANAGER"])
 
-    def test_inside_the_work_area_that_panels_leave(self):
-        # A window that says it takes all but 480 pixels of the screen's
-        # height, a quarter of that at the top and the rest at the bottom,
-        # as panels do (a window manager gives no edge more than half the
-        # screen): the work area's middle isn't the screen's.
-        screen = run(["xdpyinfo"]).stdout.split("dimensions:")[1].split()[0]
-        screen_width, screen_height = (int(v) for v in screen.split("x"))
-        top = (screen_height - 480) // 4
-        bottom = screen_height - 480 - top
+    @contextlib.contextmanager
+    def panels(self, top, bottom):
+        # A window that says it takes `top` pixels of the screen at the top
+        # and `bottom` at the bottom, as panels do; the work area is what
+        # they leave.
+        screen_width, screen_height = screen_size()
         panel = subprocess.Popen(["xmessage", "-geometry", "200x30+0+0", "panel"], stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         try:
@@ -599,12 +601,22 @@ class Screens(Desktop):
             self.assertTrue(ids, "no panel window")
             run(["xprop", "-id", ids[0], "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
                  f"0,0,{top},{bottom},0,0,0,0,0,{screen_width - 1},0,{screen_width - 1}"])
-            self.assertTrue(wait_for(lambda: work_area() == (0, top, screen_width, 480)), work_area())
-            self.check_fits(1, "panels")
+            left = (0, top, screen_width, screen_height - top - bottom)
+            self.assertTrue(wait_for(lambda: work_area() == left), work_area())
+            yield
         finally:
             panel.kill()
             panel.wait()
 
+    def test_inside_the_work_area_that_panels_leave(self):
+        # Panels that take all but 480 pixels of the screen's height, a
+        # quarter of that at the top and the rest at the bottom (a window
+        # manager gives no edge more than half the screen): the work area's
+        # middle isn't the screen's.
+        screen_height = screen_size()[1]
+        top = (screen_height - 480) // 4
+        with self.panels(top, screen_height - 480 - top):
+            self.check_fits(1, "panels")
 
     def test_a_work_area_shorter_than_the_smallest_window(self):
         # Panels that leave 40 pixels of the screen's height: less than OK
@@ -612,19 +624,10 @@ class Screens(Desktop):
         # list with no height, OK whole below it), the template's width,
         # and its frame's top is at the work area's top: the rest of it
         # runs below, off the work area, rather than its caption above.
-        screen = run(["xdpyinfo"]).stdout.split("dimensions:")[1].split()[0]
-        screen_width, screen_height = (int(v) for v in screen.split("x"))
+        screen_width, screen_height = screen_size()
         # (A window manager gives no edge more than half the screen.)
         top = (screen_height - 40) // 2
-        bottom = screen_height - 40 - top
-        panel = subprocess.Popen(["xmessage", "-geometry", "200x30+0+0", "panel"], stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        try:
-            ids = wait_for(lambda: xdotool("search", "--onlyvisible", "--class", "xmessage").split())
-            self.assertTrue(ids, "no panel window")
-            run(["xprop", "-id", ids[0], "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
-                 f"0,0,{top},{bottom},0,0,0,0,0,{screen_width - 1},0,{screen_width - 1}"])
-            self.assertTrue(wait_for(lambda: work_area() == (0, top, screen_width, 40)), work_area())
+        with self.panels(top, screen_height - 40 - top):
             base = base_units()
             client, list_rect, ok = (to_pixels(r, base) for r in
                                      ((0, 0, 528, 369), (7, 7, 514, 333), (238, 348, 50, 14)))
@@ -648,9 +651,6 @@ class Screens(Desktop):
             self.assertLessEqual(ok_y + ok_height, height, what)
             window.keys("Return")
             self.assertEqual(window.wait_for_exit(), 0)
-        finally:
-            panel.kill()
-            panel.wait()
 
 
 class RightToLeft(Desktop):
