@@ -130,12 +130,15 @@ step_build() {
         || { cat "$work/dpkg-source.log"; echo "FAIL: dpkg-source"; exit 1; }
     local buildd minbase=""
     buildd=$(tarball buildd)
-    # sbuild's own settings: the build as the chroot's unprivileged user
-    # sbuild, not the caller (root would build as root), a failing
-    # autopkgtest fails the build, and the chroot goes even after a failure;
-    # its home is the run's.
+    # sbuild's own settings: the build as an unprivileged user of the
+    # chroot (root's as the chroot's user sbuild, not as root; an ordinary
+    # user's as a user of that name, which sbuild makes in the chroot and
+    # runs its own steps as), a failing autopkgtest fails the build, and the
+    # chroot goes even after a failure; its home is the run's.
     mkdir -p "$work/home"
-    printf '%s\n' '$build_user = "sbuild";' '$autopkgtest_require_success = 1;' \
+    local build_user=()
+    [ "$(id -u)" -ne 0 ] || build_user=('$build_user = "sbuild";')
+    printf '%s\n' "${build_user[@]}" '$autopkgtest_require_success = 1;' \
         "\$purge_session = 'always';" "\$purge_build_directory = 'always';" '1;' >"$work/sbuildrc"
     # The distribution the changelog names, as dpkg-buildpackage would write
     # it in the .changes (the chroot is of $codename whatever it says).
